@@ -1,0 +1,1 @@
+# Window sources of ui/dialogs are added to lexadon_ui here.

@@ -1,0 +1,1 @@
+# Full-text scan logic; sources are added here.

@@ -1,0 +1,1 @@
+# Window sources of ui/fulltext are added to lexadon_ui here.
