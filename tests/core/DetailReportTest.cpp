@@ -84,6 +84,10 @@ struct SexCase {
     const char* line;  // UTF-8
 };
 
+void PrintTo(const SexCase& c, std::ostream* os) {
+    *os << '"' << c.geschlecht << '"';
+}
+
 class DetailSex : public ::testing::TestWithParam<SexCase> {};
 
 TEST_P(DetailSex, Line) {
@@ -104,6 +108,10 @@ struct AgeCase {
     const char* obe;
     const char* text;  // after the prefix
 };
+
+void PrintTo(const AgeCase& c, std::ostream* os) {
+    *os << '"' << c.unt << c.obe << '"';
+}
 
 class DetailAge : public ::testing::TestWithParam<AgeCase> {};
 
@@ -144,6 +152,10 @@ struct FlagCase {
     const char* detail;  // UTF-8
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << '"' << c.krankhSel << "\" \"" << c.ifsgMelde << '"';
+}
+
 class DetailFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(DetailFlags, OnlyCapitalJCounts) {
@@ -165,6 +177,10 @@ struct NotationCase {
     const char* mark;
     const char* detail;  // UTF-8
 };
+
+void PrintTo(const NotationCase& c, std::ostream* os) {
+    *os << '"' << c.mark << '"';
+}
 
 class DetailNotation : public ::testing::TestWithParam<NotationCase> {};
 
