@@ -13,12 +13,15 @@ class TagOrder;
 
 // The production index of a table (<table>.MDX, dBASE IV multiple index): its tags, each loaded
 // into a TagOrder at open. Writes through post keep the orders right in memory; flush() writes
-// the whole file anew (beside it, then renamed into place) when anything changed.
+// the whole file anew (beside it, then renamed into place) when anything changed. The file
+// layout is described in mdx_format.md; MdxReader reads it and MdxWriter writes it.
 class MdxIndex {
 public:
     // Opens and checks `mdxPath`, which must belong to `dbf`. Raises DbError naming the file when
     // it is missing, foreign or damaged.
     static std::unique_ptr<MdxIndex> open(const std::string& mdxPath, const DbfFile& dbf);
+    // The same for an index file already in memory (fuzzing, tests); flush() would write `mdxPath`.
+    static std::unique_ptr<MdxIndex> fromImage(const std::string& mdxPath, std::vector<char> image, const DbfFile& dbf);
     ~MdxIndex();
     MdxIndex(const MdxIndex&) = delete;
     MdxIndex& operator=(const MdxIndex&) = delete;

@@ -7,6 +7,10 @@ namespace lexadon {
 
 class Table;
 
+// What the program tells the user when the reorganisation cannot run or fails, before it ends.
+inline constexpr std::string_view kReorganisationFatalMessage =
+    "Schwerwiegender Datenbankfehler aufgetreten. Bitte Programm neu installieren.";
+
 // What the reorganisation needs from the windows around it. Texts are Windows-1252.
 struct ReorganisationHooks {
     // The progress notice: caption, text and bar position 0..100, repainted at once.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lexadon {
+
+class TagOrder;
+
+// One tag to write: its name, its key expression (a field name) and its entries in key order.
+struct MdxTagSource {
+    std::string name;
+    std::string expression;
+    const TagOrder* order = nullptr;
+};
+
+// Builds a complete dBASE IV multiple index file (layout in mdx_format.md; MdxReader reads it)
+// for the data file `dataName` (upper case, no extension): 1024-byte blocks, the tags in the
+// given order in the tag table with their name threads, each tag a B-tree bulk-loaded from its
+// order with evenly filled nodes (leaves first, then each branch level, the root last).
+std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<MdxTagSource>& tags);
+
+}  // namespace lexadon
