@@ -1,1 +1,6 @@
-# Window sources of ui/fulltext are added to lexadon_ui here.
+# The full-text search window.
+target_sources(lexadon_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/TFormVTSuche.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormVTSuche.h
+    ${CMAKE_CURRENT_LIST_DIR}/TFormVTSuche.ui
+)

@@ -1,0 +1,155 @@
+#include "TFormVTSuche.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "FullTextScan.h"
+#include "QtText.h"
+#include "ui_TFormVTSuche.h"
+
+namespace lexadon {
+
+bool fullTextCancel = false;
+TFormVTSuche* FormVTSuche = nullptr;
+
+namespace {
+
+constexpr int kHelpContext = 3000;
+constexpr char kEscape = 27;
+
+// Courier New at 8 points, or the closest fixed-pitch font this system has: first the faces drawn
+// to its measures, then other Courier faces, then any monospaced one.
+QFont hitListFont() {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family :
+         {"Courier New", "Liberation Mono", "Cousine", "Nimbus Mono PS", "Courier", "DejaVu Sans Mono", "Noto Mono"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) {
+            QFont font(QLatin1String(family), 8);
+            font.setStyleHint(QFont::TypeWriter);
+            return font;
+        }
+    }
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(8);
+    return fixed;
+}
+
+// The edit's text as Windows-1252; characters the code page lacks (only pasted text can hold
+// them) become '?', which no diagnosis text contains in their place.
+std::string editText(const QLineEdit* edit) {
+    std::string out;
+    for (const QChar ch : edit->text())
+        out += fromQt(QString(ch)).value_or("?");
+    return out;
+}
+
+// The hourglass for the screen while a scan runs, however it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+TFormVTSuche::TFormVTSuche(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::TFormVTSuche>()) {
+    m_ui->setupUi(this);
+    setFixedSize(577, 611);
+    setProperty("helpContext", kHelpContext);
+    m_ui->MemoVTErgebnis->setProperty("helpContext", 0);
+    m_ui->MemoVTErgebnis->setFont(hitListFont());
+    m_ui->MemoVTErgebnis->installEventFilter(this);
+    setFocusProxy(m_ui->MemoVTErgebnis);
+    if (!FormVTSuche)
+        FormVTSuche = this;
+}
+
+TFormVTSuche::~TFormVTSuche() {
+    if (FormVTSuche == this)
+        FormVTSuche = nullptr;
+}
+
+void TFormVTSuche::setLookup(QLineEdit* query, QComboBox* groups, Table* table) {
+    m_query = query;
+    m_groups = groups;
+    m_table = table;
+}
+
+void TFormVTSuche::Suche() {
+    // A start from the lookup window while the message loop runs inside a scan would scan the
+    // same table object a second time within the first; it is ignored.
+    if (m_scanning || !m_query || !m_groups || !m_table)
+        return;
+    m_scanning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{m_scanning};
+    WaitCursor cursor;
+
+    QPlainTextEdit* memo = m_ui->MemoVTErgebnis;
+    FullTextScan::Hooks hooks;
+    hooks.readQuery = [this] { return editText(m_query); };
+    hooks.clearList = [memo] { memo->clear(); };
+    hooks.appendLine = [memo](std::string_view line) { memo->appendPlainText(toQt(line)); };
+    hooks.setCaption = [this](std::string_view caption) { setWindowTitle(toQt(caption)); };
+    hooks.processMessages = [] { QCoreApplication::processEvents(); };
+    FullTextScan scan(*m_table, fullTextCancel, std::move(hooks));
+    scan.run(m_groups->currentIndex());
+}
+
+void TFormVTSuche::MemoVTErgebnisKeyPress(char& key) {
+    if (key == kEscape) {
+        if (!fullTextCancel)
+            fullTextCancel = true;
+        else
+            hide();
+    }
+    key = 0;
+}
+
+void TFormVTSuche::FormClose() {
+    fullTextCancel = true;
+}
+
+bool TFormVTSuche::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->MemoVTErgebnis && event->type() == QEvent::KeyPress) {
+        // A key that types a character (Esc, Enter and control combinations included); cursor and
+        // function keys type none and keep scrolling the list.
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            char key = fromQt(text.left(1)).value_or(std::string(1, '?')).front();
+            MemoVTErgebnisKeyPress(key);
+            return key == 0;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormVTSuche::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);  // accepted: the window is hidden, not destroyed
+}
+
+void TFormVTSuche::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        m_placed = true;
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace lexadon
