@@ -26,11 +26,6 @@ bool isControl(char c) {
 
 }  // namespace
 
-LookupKeys& lookupKeys() {
-    static LookupKeys keys;
-    return keys;
-}
-
 std::string_view startKey(LookupEdit edit) {
     return edit == LookupEdit::Diagnosis ? "1" : " ";
 }
