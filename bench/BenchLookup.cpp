@@ -14,22 +14,26 @@
 namespace lexadon {
 namespace {
 
-// The full-size table with both tags, opened in the order of `edit` as its sort switch leaves it.
-Table& indexedTable(LookupEdit edit) {
-    static Table table;
-    static bool prepared = false;
-    if (!prepared) {
-        const std::string& dir = bench::fullSizeTableDir();
-        table.setDatabaseName(dir);
-        if (!std::filesystem::exists(dir + "/ICD10.MDX")) {
-            table.addIndexTag(kTagDiagnosis);
-            table.addIndexTag(kTagCode);
+// The folder of the full-size table, with both tags added once.
+const std::string& indexedDir() {
+    static const std::string dir = [] {
+        const std::string& d = bench::fullSizeTableDir();
+        if (!std::filesystem::exists(d + "/ICD10.MDX")) {
+            Table t;
+            t.setDatabaseName(d);
+            t.addIndexTag(kTagDiagnosis);
+            t.addIndexTag(kTagCode);
         }
-        prepared = true;
-    }
+        return d;
+    }();
+    return dir;
+}
+
+// Opens `table` in the order of `edit` as its sort switch leaves it.
+void openForEdit(Table& table, LookupEdit edit) {
+    table.setDatabaseName(indexedDir());
     LookupKeys keys;
     LookupSteps(table, keys, nullptr).switchOrder(edit);
-    return table;
 }
 
 // A text typed so far and the keystroke that follows it, taken from a record in the middle of
@@ -45,8 +49,7 @@ Typing diagnosisTyping(Table& table) {
     return {text.substr(0, 5), text.size() > 5 ? text[5] : 'a'};
 }
 
-void runKeystroke(benchmark::State& state, LookupEdit edit, const Typing& typing, bool expectRefusal) {
-    Table& table = indexedTable(edit);
+void runKeystroke(benchmark::State& state, Table& table, LookupEdit edit, const Typing& typing, bool expectRefusal) {
     LookupKeys keys;
     LookupSteps steps(table, keys, nullptr);
     const std::string previousKey =
@@ -65,33 +68,38 @@ void runKeystroke(benchmark::State& state, LookupEdit edit, const Typing& typing
 }
 
 void BM_DiagnosisKeystrokeAccepted(benchmark::State& state) {
-    Table& table = indexedTable(LookupEdit::Diagnosis);
-    runKeystroke(state, LookupEdit::Diagnosis, diagnosisTyping(table), false);
+    Table table;
+    openForEdit(table, LookupEdit::Diagnosis);
+    runKeystroke(state, table, LookupEdit::Diagnosis, diagnosisTyping(table), false);
 }
 BENCHMARK(BM_DiagnosisKeystrokeAccepted)->Unit(benchmark::kMicrosecond);
 
 void BM_DiagnosisKeystrokeRefused(benchmark::State& state) {
-    Table& table = indexedTable(LookupEdit::Diagnosis);
+    Table table;
+    openForEdit(table, LookupEdit::Diagnosis);
     Typing typing = diagnosisTyping(table);
     typing.next = '#';  // no wording holds it
-    runKeystroke(state, LookupEdit::Diagnosis, typing, true);
+    runKeystroke(state, table, LookupEdit::Diagnosis, typing, true);
 }
 BENCHMARK(BM_DiagnosisKeystrokeRefused)->Unit(benchmark::kMicrosecond);
 
 void BM_CodeKeystrokeWithPointAccepted(benchmark::State& state) {
-    Table& table = indexedTable(LookupEdit::Code);
+    Table table;
+    openForEdit(table, LookupEdit::Code);
     table.moveToRow(table.rowCount() / 2);
     std::string code = table.fieldAsString(Field::IcdKode);
     while (code.size() < 5) {  // a code with a character after its point
         table.next();
         code = table.fieldAsString(Field::IcdKode);
     }
-    runKeystroke(state, LookupEdit::Code, {code.substr(0, 3), code[4]}, false);
+    runKeystroke(state, table, LookupEdit::Code, {code.substr(0, 3), code[4]}, false);
 }
 BENCHMARK(BM_CodeKeystrokeWithPointAccepted)->Unit(benchmark::kMicrosecond);
 
 void BM_CodeKeystrokeRefused(benchmark::State& state) {
-    runKeystroke(state, LookupEdit::Code, {"A09", '#'}, true);
+    Table table;
+    openForEdit(table, LookupEdit::Code);
+    runKeystroke(state, table, LookupEdit::Code, {"A09", '#'}, true);
 }
 BENCHMARK(BM_CodeKeystrokeRefused)->Unit(benchmark::kMicrosecond);
 

@@ -67,8 +67,8 @@ struct Step {
 struct Sequence {
     const char* name;
     LookupEdit edit;
-    LookupEdit order;  // the order switched to before typing
-    LookupEditState start;
+    LookupEdit order;       // the order switched to before typing
+    LookupEditState start;  // text in UTF-8, positions in characters
     std::vector<Step> steps;
 };
 
@@ -89,6 +89,7 @@ TEST_P(LookupSequence, KeystrokeByKeystroke) {
     ASSERT_EQ(keys.previous, "");
 
     LookupEditState state = seq.start;
+    state.text = w(state.text);  // the cases are written in UTF-8
     for (const Step& s : seq.steps) {
         SCOPED_TRACE(std::string("typed '") + s.typed + "'");
         const std::string typed = w(s.typed);

@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         DbfWriter writer = thesaurusWriter();
         writer.append({"HUSTEN", "R05", "", "Husten", "", "", "", "", "", "", "", ""});
-        writer.append({"GASTROENTERITIS", "A09.0", "", "Gastroenteritis, infektiös", "", "", "", "", "", "", "", ""});
+        writer.append(
+            {"GASTROENTERITIS", "A09.0", "", test::w("Gastroenteritis, infektiös"), "", "", "", "", "", "", "", ""});
         writer.append({"HUEFTDYSPLASIE", "Q65.8", "", test::w("Hüftdysplasie"), "", "", "", "", "", "", "", ""});
         writer.append({"1HALSWIRBELFRAC", "S12.0", "", "1. Halswirbel, Fraktur", "", "", "", "", "", "", "", ""});
         writer.write(m_dir.file("ICD10.DBF"));
