@@ -41,6 +41,10 @@ std::string singleFieldOf(std::string_view expression) {
 }
 
 MdxReader MdxReader::load(const std::string& path) {
+    return MdxReader(path, readFile(path));
+}
+
+std::vector<char> MdxReader::readFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -70,7 +74,7 @@ MdxReader MdxReader::load(const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
     image.resize(done);
-    return MdxReader(path, std::move(image));
+    return image;
 }
 
 void MdxReader::corrupt(const std::string& what) const {

@@ -41,6 +41,8 @@ public:
 
     // Reads `path`; a missing file raises DbError saying so.
     static MdxReader load(const std::string& path);
+    // The bytes of the file at `path`, unchecked; a missing file raises DbError saying so.
+    static std::vector<char> readFile(const std::string& path);
 
     const std::string& path() const { return m_path; }
     const std::vector<char>& image() const { return m_image; }

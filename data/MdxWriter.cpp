@@ -136,9 +136,13 @@ void writeTagHeader(char* t, const MdxTagSource& source, const WrittenTag& tree)
     t[kTagSingleField] = 1;
 }
 
-// The tag table is a binary search tree on the names for lookup: entry 1 is the root, each later
-// entry hangs below the entry it would be found under.
+}  // namespace
+
 void threadTagTable(char* table, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char* e = table + i * kTagEntrySize;
+        e[kEntLeft] = e[kEntRight] = e[kEntParent] = 0;
+    }
     for (std::size_t i = 1; i < count; ++i) {
         char* entry = table + i * kTagEntrySize;
         std::size_t at = 0;
@@ -156,8 +160,6 @@ void threadTagTable(char* table, std::size_t count) {
         }
     }
 }
-
-}  // namespace
 
 std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<MdxTagSource>& tags) {
     if (tags.size() > kMaxTags)

@@ -20,4 +20,9 @@ struct MdxTagSource {
 // order with evenly filled nodes (leaves first, then each branch level, the root last).
 std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<MdxTagSource>& tags);
 
+// Sets the three name threads (left, right, parent) of the first `count` entries of a tag table:
+// a binary search tree on the names in which entry 1 is the root and each later entry hangs below
+// the entry it would be found under.
+void threadTagTable(char* table, std::size_t count);
+
 }  // namespace lexadon
