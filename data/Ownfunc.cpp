@@ -82,9 +82,12 @@ void ResetProductionIndex(const std::string& baseName) {
 bool DeleteFileIfPresent(const std::string& fileName) {
     struct stat st {};
     if (stat(fileName.c_str(), &st) != 0)
-        return errno == ENOENT;
-    // Opening for reading first mirrors the check that the file is accessible at all.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        return errno == ENOENT || errno == ENOTDIR;
+    if (S_ISDIR(st.st_mode))
+        return true;  // a folder of that name is no file to delete
+    // Opening for reading first checks that the file is accessible at all; O_NONBLOCK keeps a
+    // named pipe from waiting for a writer.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     if (::close(fd) != 0)

@@ -319,6 +319,10 @@ TEST(DeleteFileIfPresent, AbsentDeletedAndUndeletable) {
 
     // A file the system will not let anyone delete (even with all privileges).
     EXPECT_FALSE(DeleteFileIfPresent("/proc/self/status"));
+    // A folder of that name is no file: nothing to delete, nothing deleted.
+    std::filesystem::create_directory(dir.file("ordner.mdx"));
+    EXPECT_TRUE(DeleteFileIfPresent(dir.file("ordner.mdx")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("ordner.mdx")));
 
     if (geteuid() != 0) {
         const std::string locked = dir.file("gesperrt");
