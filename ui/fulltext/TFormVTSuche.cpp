@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,6 +57,38 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Repaints the hit list at most every kPaintInterval milliseconds while a scan runs. The list
+// receives its lines at once; only their painting waits, since repainting the list in every
+// message turn that follows a hit would cost many times the scan itself.
+class PaintThrottle {
+public:
+    static constexpr qint64 kPaintInterval = 40;
+
+    explicit PaintThrottle(QWidget* list) : m_list(list) {
+        m_list->setUpdatesEnabled(false);
+        m_clock.start();
+    }
+    ~PaintThrottle() { m_list->setUpdatesEnabled(true); }
+    PaintThrottle(const PaintThrottle&) = delete;
+    PaintThrottle& operator=(const PaintThrottle&) = delete;
+
+    // One turn of the message loop, with the list painted when its time has come.
+    void processMessages() {
+        if (m_clock.elapsed() < kPaintInterval) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        m_list->setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+        m_list->setUpdatesEnabled(false);
+        m_clock.restart();
+    }
+
+private:
+    QWidget* m_list;
+    QElapsedTimer m_clock;
+};
+
 }  // namespace
 
 TFormVTSuche::TFormVTSuche(QWidget* parent)
@@ -95,14 +128,15 @@ void TFormVTSuche::Suche() {
         ~Running() { flag = false; }
     } running{m_scanning};
     WaitCursor cursor;
-
     QPlainTextEdit* memo = m_ui->MemoVTErgebnis;
+    PaintThrottle painting(memo);
+
     FullTextScan::Hooks hooks;
     hooks.readQuery = [this] { return editText(m_query); };
     hooks.clearList = [memo] { memo->clear(); };
     hooks.appendLine = [memo](std::string_view line) { memo->appendPlainText(toQt(line)); };
     hooks.setCaption = [this](std::string_view caption) { setWindowTitle(toQt(caption)); };
-    hooks.processMessages = [] { QCoreApplication::processEvents(); };
+    hooks.processMessages = [&painting] { painting.processMessages(); };
     FullTextScan scan(*m_table, fullTextCancel, std::move(hooks));
     scan.run(m_groups->currentIndex());
 }
