@@ -16,7 +16,6 @@
 #include "TempDir.h"
 
 using lexadon::fullTextCancel;
-using lexadon::TFormVTSuche;
 
 namespace {
 
@@ -56,7 +55,7 @@ private slots:
     }
 
     void layout() {
-        QCOMPARE(lexadon::FormVTSuche, m_form.get());
+        QCOMPARE(FormVTSuche, m_form.get());
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Volltextsuche"));
         QCOMPARE(m_form->size(), QSize(577, 611));
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());

@@ -12,10 +12,10 @@
 #include "QtText.h"
 #include "ui_TFormVTSuche.h"
 
-namespace lexadon {
-
-bool fullTextCancel = false;
+bool lexadon::fullTextCancel = false;
 TFormVTSuche* FormVTSuche = nullptr;
+
+using lexadon::fullTextCancel;
 
 namespace {
 
@@ -44,7 +44,7 @@ QFont hitListFont() {
 std::string editText(const QLineEdit* edit) {
     std::string out;
     for (const QChar ch : edit->text())
-        out += fromQt(QString(ch)).value_or("?");
+        out += lexadon::fromQt(QString(ch)).value_or("?");
     return out;
 }
 
@@ -111,7 +111,7 @@ TFormVTSuche::~TFormVTSuche() {
         FormVTSuche = nullptr;
 }
 
-void TFormVTSuche::setLookup(QLineEdit* query, QComboBox* groups, Table* table) {
+void TFormVTSuche::setLookup(QLineEdit* query, QComboBox* groups, lexadon::Table* table) {
     m_query = query;
     m_groups = groups;
     m_table = table;
@@ -131,13 +131,13 @@ void TFormVTSuche::Suche() {
     QPlainTextEdit* memo = m_ui->MemoVTErgebnis;
     PaintThrottle painting(memo);
 
-    FullTextScan::Hooks hooks;
+    lexadon::FullTextScan::Hooks hooks;
     hooks.readQuery = [this] { return editText(m_query); };
     hooks.clearList = [memo] { memo->clear(); };
-    hooks.appendLine = [memo](std::string_view line) { memo->appendPlainText(toQt(line)); };
-    hooks.setCaption = [this](std::string_view caption) { setWindowTitle(toQt(caption)); };
+    hooks.appendLine = [memo](std::string_view line) { memo->appendPlainText(lexadon::toQt(line)); };
+    hooks.setCaption = [this](std::string_view caption) { setWindowTitle(lexadon::toQt(caption)); };
     hooks.processMessages = [&painting] { painting.processMessages(); };
-    FullTextScan scan(*m_table, fullTextCancel, std::move(hooks));
+    lexadon::FullTextScan scan(*m_table, fullTextCancel, std::move(hooks));
     scan.run(m_groups->currentIndex());
 }
 
@@ -161,7 +161,7 @@ bool TFormVTSuche::eventFilter(QObject* watched, QEvent* event) {
         // function keys type none and keep scrolling the list.
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
-            char key = fromQt(text.left(1)).value_or(std::string(1, '?')).front();
+            char key = lexadon::fromQt(text.left(1)).value_or(std::string(1, '?')).front();
             MemoVTErgebnisKeyPress(key);
             return key == 0;
         }
@@ -185,5 +185,3 @@ void TFormVTSuche::showEvent(QShowEvent* event) {
     }
     QWidget::showEvent(event);
 }
-
-}  // namespace lexadon
