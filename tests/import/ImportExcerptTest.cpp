@@ -10,6 +10,7 @@
 
 #include "Cp1252.h"
 #include "ImportTestSupport.h"
+#include "IndexVerifier.h"
 #include "TempDir.h"
 #include "ThesaurusImport.h"
 #include "ThesaurusLayout.h"
@@ -128,6 +129,10 @@ TEST(ImportExcerpt, Alphabet2010WithCodeList2011GivesEveryFieldOfEveryRecord) {
     for (const Expected& e : kExpected2011)
         expected.push_back(expectedRow(e));
     expectRows(test::readTable(dir.path()), expected);
+    // Table and index only: the private folder of the import is gone, and the index is sound.
+    EXPECT_EQ(test::listDir(dir.path()), (std::vector<std::string>{"ICD10.DBF", "ICD10.MDX"}));
+    const VerifyReport report = IndexVerifier::verifyFiles(dir.file("ICD10.DBF"), dir.file("ICD10.MDX"));
+    EXPECT_TRUE(report.ok()) << report.faults.front();
 
     EXPECT_EQ(s.layout, AlphabetLayout::Alphabet2010);
     EXPECT_EQ(s.codeListFields, 27u);

@@ -41,6 +41,10 @@ TEST(ToolImport, BundledThesaurusImportsWithSummary) {
         EXPECT_EQ(r[fieldIndex(Field::IndexFeld)], test::keyOf(r[fieldIndex(Field::Text)]));
     }
     EXPECT_EQ(withGroups, 80121u - 309u);
+
+    std::string out;
+    EXPECT_EQ(test::runCommand(test::toolPath() + " verify --dir " + dir.path() + " 2>&1", &out), 0) << out;
+    EXPECT_EQ(test::listDir(dir.path()), (std::vector<std::string>{"ICD10.DBF", "ICD10.MDX"}));
 }
 
 TEST(ToolImport, ExitStatusAndMessages) {

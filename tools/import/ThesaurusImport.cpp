@@ -16,7 +16,9 @@
 #include "DbfFile.h"
 #include "GroupRanges.h"
 #include "ReleaseFile.h"
+#include "Reorganisation.h"
 #include "SearchKey.h"
+#include "Table.h"
 #include "TableLock.h"
 #include "ThesaurusGenerator.h"
 #include "ThesaurusLayout.h"
@@ -207,6 +209,18 @@ ImportSummary ThesaurusImport::run() {
     writer.write(joinPath(staging.path(), dbfName));
     report("Tabelle schreiben", 100);
 
+    // Both index tags, built by the same reorganisation the program runs, so the table opens at once.
+    {
+        Table table;
+        table.setDatabaseName(staging.path());
+        ReorganisationHooks hooks;
+        hooks.showNotice = [&](std::string_view, std::string_view, int position) {
+            report("Index aufbauen", position);
+        };
+        reorganiseThesaurus(table, hooks);
+        report("Index aufbauen", 100);
+    }
+
     // Into place: first the old index goes, so that at every moment the folder holds either the old
     // table with its index, a table without index (which the program reorganises at start), or the
     // new table with its index.
@@ -215,8 +229,7 @@ ImportSummary ThesaurusImport::run() {
     if (::unlink(targetMdx.c_str()) != 0 && errno != ENOENT)
         throwIoError(targetMdx, "Löschen fehlgeschlagen");
     renameInto(joinPath(staging.path(), dbfName), target);
-    if (exists(stagedMdx))
-        renameInto(stagedMdx, targetMdx);
+    renameInto(stagedMdx, targetMdx);
     syncDir(dir);
     return summary;
 }
