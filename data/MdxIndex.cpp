@@ -157,19 +157,22 @@ void MdxIndex::addTag(DbfFile& dbf, const std::string& mdxPath, std::string_view
     if (impl->tags.size() >= 47)
         throw DbError("Die Indexdatei '" + mdxPath + "' kann keine weiteren Indizes aufnehmen");
 
-    // Every record, deleted ones included; equal keys in record-number order.
+    // Every record, deleted ones included; equal keys in record-number order. The keys are
+    // gathered into one array first so that the sort compares neighbouring memory.
     const std::uint32_t count = dbf.recordCount();
+    const std::size_t width = field.length;
+    std::vector<char> gathered(static_cast<std::size_t>(count) * width);
+    for (std::uint32_t r = 1; r <= count; ++r)
+        std::memcpy(gathered.data() + (r - 1) * width, dbf.rawValue(r, column).data(), width);
     std::vector<std::uint32_t> recnos(count);
     std::iota(recnos.begin(), recnos.end(), 1u);
-    std::stable_sort(recnos.begin(), recnos.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(dbf.rawValue(a, column).data(), dbf.rawValue(b, column).data(), field.length) < 0;
+    std::sort(recnos.begin(), recnos.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int c = std::memcmp(gathered.data() + (a - 1) * width, gathered.data() + (b - 1) * width, width);
+        return c != 0 ? c < 0 : a < b;
     });
-    std::vector<char> keys;
-    keys.reserve(static_cast<std::size_t>(count) * field.length);
-    for (std::uint32_t r : recnos) {
-        const std::string_view k = dbf.rawValue(r, column);
-        keys.insert(keys.end(), k.begin(), k.end());
-    }
+    std::vector<char> keys(gathered.size());
+    for (std::size_t i = 0; i < recnos.size(); ++i)
+        std::memcpy(keys.data() + i * width, gathered.data() + (recnos[i] - 1) * width, width);
     Impl::Tag tag;
     tag.expression = field.name;
     tag.column = column;
