@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Table.h"
 #include "ThesaurusGenerator.h"
+#include "ThesaurusLayout.h"
 
 namespace lexadon::bench {
 
@@ -14,12 +16,18 @@ namespace {
 
 struct GeneratedDir {
     std::string path;
-    GeneratedDir() {
+    explicit GeneratedDir(bool indexed) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "lexadon-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
         path = tmpl;
         writeGeneratedThesaurus(path + "/ICD10.DBF", GeneratorOptions{});
+        if (indexed) {
+            Table t;
+            t.setDatabaseName(path);
+            t.addIndexTag(kTagDiagnosis);
+            t.addIndexTag(kTagCode);
+        }
     }
     ~GeneratedDir() {
         std::error_code ec;
@@ -30,7 +38,12 @@ struct GeneratedDir {
 }  // namespace
 
 const std::string& fullSizeTableDir() {
-    static GeneratedDir dir;
+    static GeneratedDir dir(false);
+    return dir.path;
+}
+
+const std::string& indexedFullSizeTableDir() {
+    static GeneratedDir dir(true);
     return dir.path;
 }
 
