@@ -1,10 +1,12 @@
 // lexadon-tool import as a user runs it: the bundled thesaurus, exit status and messages.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "ImportTestSupport.h"
 #include "TempDir.h"
+#include "ThesaurusImport.h"
 
 namespace lexadon {
 namespace {
@@ -45,6 +47,36 @@ TEST(ToolImport, BundledThesaurusImportsWithSummary) {
     std::string out;
     EXPECT_EQ(test::runCommand(test::toolPath() + " verify --dir " + dir.path() + " 2>&1", &out), 0) << out;
     EXPECT_EQ(test::listDir(dir.path()), (std::vector<std::string>{"ICD10.DBF", "ICD10.MDX"}));
+}
+
+TEST(ToolImport, CodeList2025OverTheBundledAlphabet) {
+    // The whole 2025 code list must be readable, and its restrictions must land on every record
+    // whose code it knows. The figures were counted in the two files with a separate script.
+    test::TempDir dir;
+    const ImportSummary s =
+        ThesaurusImport({bundled("icd10gm2010alpha_edv_ascii_20091030.txt"),
+                         test::sharedDir() + "/data/bfarm/icd10gm2025syst_kodes.txt", "", dir.path(), false})
+            .run();
+    EXPECT_EQ(s.codeListFields, 28u);
+    EXPECT_EQ(s.codeListCodes, 16817u);
+    EXPECT_EQ(s.unknownCodes, 88u);
+    EXPECT_EQ(s.unknownCodeRecords, 463u);
+
+    std::map<std::string, std::size_t> sex;
+    std::size_t ages = 0, rare = 0, notifiable = 0, laboratory = 0;
+    for (const test::Row& r : test::readTable(dir.path())) {
+        if (!r[fieldIndex(Field::Geschlecht)].empty())
+            ++sex[r[fieldIndex(Field::Geschlecht)]];
+        ages += !r[fieldIndex(Field::UntAlter)].empty() && !r[fieldIndex(Field::ObeAlter)].empty();
+        rare += r[fieldIndex(Field::KrankhSel)] == "J";
+        notifiable += r[fieldIndex(Field::IfsgMelde)] == "J";
+        laboratory += r[fieldIndex(Field::Icdifsgb11)] == "J";
+    }
+    EXPECT_EQ(sex, (std::map<std::string, std::size_t>{{"MK", 1495}, {"WK", 6551}}));
+    EXPECT_EQ(ages, 12254u);
+    EXPECT_EQ(rare, 1199u);
+    EXPECT_EQ(notifiable, 1521u);
+    EXPECT_EQ(laboratory, 3752u);
 }
 
 TEST(ToolImport, ExitStatusAndMessages) {
