@@ -9,6 +9,7 @@
 #include "Cp1252.h"
 #include "DbError.h"
 #include "ImportTestSupport.h"
+#include "Table.h"
 #include "TempDir.h"
 #include "ThesaurusImport.h"
 
@@ -237,6 +238,21 @@ TEST(ImportRefusesFile, ExistingTableNeedsForce) {
     o.force = true;
     EXPECT_EQ(ThesaurusImport(o).run().records, 2u);
     EXPECT_EQ(test::readTable(dir.path()).size(), 2u);
+
+    // A table that someone has open is not replaced.
+    {
+        Table reader;
+        reader.setDatabaseName(dir.path());
+        reader.open();
+        const std::vector<char> open = test::readFile(dir.file("ICD10.DBF"));
+        try {
+            ThesaurusImport(o).run();
+            ADD_FAILURE() << "replaced a table in use";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("ist bereits geöffnet"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::readFile(dir.file("ICD10.DBF")), open);
+    }
 
     // A failing forced import keeps the table it would have replaced.
     const std::vector<char> good = test::readFile(dir.file("ICD10.DBF"));
