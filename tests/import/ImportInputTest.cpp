@@ -214,11 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportRefusesFile, UnreadableFileIsNamed) {
     test::TempDir dir;
     test::writeText(dir.file("codes.txt"), kCodes);
-    try {
-        ThesaurusImport({dir.file("missing.txt"), dir.file("codes.txt"), "", dir.path(), false}).run();
-        FAIL() << "accepted";
-    } catch (const DbError& e) {
-        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+    // A file that is not there, and a folder in place of a file.
+    for (const std::string& alphabet : {dir.file("missing.txt"), dir.path()}) {
+        try {
+            ThesaurusImport({alphabet, dir.file("codes.txt"), "", dir.path(), false}).run();
+            ADD_FAILURE() << "accepted " << alphabet;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find(alphabet), std::string::npos) << e.what();
+        }
     }
     EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"codes.txt"});
 }

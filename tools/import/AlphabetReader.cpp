@@ -124,7 +124,7 @@ bool AlphabetReader::next(AlphabetEntry& entry) {
             if (!isAlphaId(number))
                 fail("ungültige Alpha-ID '" + std::string(number) + "'");
         } else {
-            if (kind.size() != 1 || !allDigits(kind))
+            if (!allDigits(kind))
                 fail("ungültige Art des Eintrags '" + std::string(kind) + "'");
             if (!allDigits(number))
                 fail("ungültige Nummer des Eintrags '" + std::string(number) + "'");
