@@ -48,27 +48,30 @@ int runImport(const std::vector<std::string>& argv) {
     options.dir = args.dir();
     options.force = args.has("force");
 
-    ThesaurusImport import(options);
+    ThesaurusImport importer(options);
     std::string shown;
-    import.setProgress([&](const std::string& step, int percent) {
+    importer.setProgress([&](const std::string& step, int percent) {
         if (!shown.empty() && shown != step)
             endProgress();
-    shown = step;
-    showProgress(step, percent);
-});
-ImportSummary summary;
-try {
-    summary = import.run();
-} catch (...) {
+        shown = step;
+        showProgress(step, percent);
+    });
+    ImportSummary summary;
+    try {
+        summary = importer.run();
+    } catch (...) {
+        if (!shown.empty())
+            endProgress();
+        throw;
+    }
     if (!shown.empty())
         endProgress();
-    throw;
+    std::string shownDir = options.dir;
+    while (shownDir.size() > 1 && shownDir.back() == '/')
+        shownDir.pop_back();
+    std::cerr << summaryText(summary, shownDir);
+    return 0;
 }
-if (!shown.empty())
-    endProgress();
-std::cerr << summaryText(summary, options.dir);
-return 0;
-}  // namespace
 
 const RegisterCommand kImport{
     {"import",
@@ -81,6 +84,6 @@ const RegisterCommand kImport{
      "  Dateien in UTF-8 oder ISO-8859-1/Windows-1252.",
      runImport}};
 
-}  // namespace lexadon::tool
+}  // namespace
 
 }  // namespace lexadon::tool
