@@ -1,0 +1,478 @@
+#include "TTarvik.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <limits>
+#include <string>
+
+#include "Application.h"
+#include "CapitalsValidator.h"
+#include "ChapterIndicator.h"
+#include "HelpRequests.h"
+#include "KeyTranslation.h"
+#include "LookupKeys.h"
+#include "MessageBoxes.h"
+#include "QtText.h"
+#include "Reorganisation.h"
+#include "ScreenCursor.h"
+#include "TAboutBox.h"
+#include "TProgressHinweis.h"
+#include "ThesaurusModel.h"
+#include "WindowIcon.h"
+#include "ui_TTarvik.h"
+
+using lexadon::Field;
+
+namespace {
+
+constexpr char kFatalDatabaseError[] = "Schwerwiegender Datenbankfehler aufgetreten. Bitte Programm neu installieren.";
+constexpr int kPageSteps = 16;  // a page key moves by 16 single records, whatever the grid shows
+
+constexpr std::uint16_t kVkPageUp = 33;
+constexpr std::uint16_t kVkPageDown = 34;
+constexpr std::uint16_t kVkUp = 38;
+constexpr std::uint16_t kVkDown = 40;
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+
+// The process's current directory as a full path, asked for anew at each use.
+std::string workingDirectory() {
+    return QFile::encodeName(QDir::currentPath()).toStdString();
+}
+
+// The parameter word of a wheel message: the delta in the upper half, the mouse buttons and
+// Shift/Ctrl in the lower.
+std::int32_t wheelParameter(const QWheelEvent& event) {
+    const int delta = std::clamp(event.angleDelta().y(), int{std::numeric_limits<std::int16_t>::min()},
+                                 int{std::numeric_limits<std::int16_t>::max()});
+    std::uint32_t keys = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        keys |= 0x01;
+    if (buttons & Qt::RightButton)
+        keys |= 0x02;
+    if (event.modifiers() & Qt::ShiftModifier)
+        keys |= 0x04;
+    if (event.modifiers() & Qt::ControlModifier)
+        keys |= 0x08;
+    if (buttons & Qt::MiddleButton)
+        keys |= 0x10;
+    const std::uint32_t word = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << 16) | keys;
+    return static_cast<std::int32_t>(word);
+}
+
+}  // namespace
+
+TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::TTarvik>()) {
+    m_ui->setupUi(this);
+    setWindowIcon(lexadon::windowIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    ICD10_DBF.setTableName(std::string(lexadon::kTableName));
+    ICD10_DBFVT.setTableName(std::string(lexadon::kTableName));
+    ICD10_DATASOURCE = new lexadon::ThesaurusModel(ICD10_DBF, this);
+    ICD10_DATASOURCE->setObjectName(QStringLiteral("ICD10_DATASOURCE"));
+    m_ui->DBGrid_ICD10->setThesaurusModel(ICD10_DATASOURCE);
+
+    for (QLineEdit* edit : {m_ui->ESuchtext, m_ui->ESuchICD, m_ui->ESuchVolltext})
+        edit->setValidator(new lexadon::CapitalsValidator(edit));
+    m_ui->CBArztgruppen->setCurrentIndex(-1);
+
+    // Named separators, so that every menu entry can be found by its name.
+    m_ui->MDatei->insertSeparator(m_ui->MBeenden)->setObjectName(QStringLiteral("N1"));
+    m_ui->MHilfe->insertSeparator(m_ui->MInfo)->setObjectName(QStringLiteral("N2"));
+    for (QAction* separator : {m_ui->MDatei->actions().at(1), m_ui->MHilfe->actions().at(1)})
+        separator->setProperty("helpContext", 0);
+    // The menu title carries a check flag that nothing reads.
+    m_ui->MZugriffueber->menuAction()->setCheckable(true);
+    m_ui->MZugriffueber->menuAction()->setChecked(true);
+    for (QMenu* menu : {m_ui->MDatei, m_ui->MZugriffueber, m_ui->MHilfe})
+        menu->menuAction()->setProperty("helpContext", 0);
+
+    // The status bar's one panel spans the bar, its text centred; the bar takes no input.
+    m_chapterPanel = new QLabel(m_ui->SBICD10_Title);
+    m_chapterPanel->setObjectName(QStringLiteral("SBICD10_TitlePanel"));
+    m_chapterPanel->setAlignment(Qt::AlignCenter);
+    m_chapterPanel->setFrameShape(QFrame::Panel);
+    m_chapterPanel->setFrameShadow(QFrame::Sunken);
+    m_ui->SBICD10_Title->addWidget(m_chapterPanel, 1);
+    m_ui->SBICD10_Title->setFixedHeight(19);
+    QPalette barPalette = m_ui->SBICD10_Title->palette();
+    barPalette.setColor(QPalette::Disabled, QPalette::WindowText,
+                        barPalette.color(QPalette::Active, QPalette::WindowText));
+    m_ui->SBICD10_Title->setPalette(barPalette);
+
+    // The client area below the menu bar is 557 x 661, status bar included; the border is fixed.
+    m_ui->centralwidget->setFixedSize(557, 661 - 19);
+    setFixedSize(557, menuBar()->sizeHint().height() + 661);
+
+    connect(m_ui->MDatenreorganisieren, &QAction::triggered, this, &TTarvik::MDatenreorganisierenClick);
+    connect(m_ui->MBeenden, &QAction::triggered, this, &TTarvik::MBeendenClick);
+    connect(m_ui->MDiagnose, &QAction::triggered, this, &TTarvik::MDiagnoseClick);
+    connect(m_ui->MICD10, &QAction::triggered, this, &TTarvik::MICD10Click);
+    connect(m_ui->MInhalt, &QAction::triggered, this, &TTarvik::MInhaltClick);
+    connect(m_ui->MInfo, &QAction::triggered, this, &TTarvik::MInfoClick);
+    connect(m_ui->BVolltextsuche, &QPushButton::clicked, this, &TTarvik::BVolltextsucheClick);
+    connect(m_ui->DBGrid_ICD10, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            DBGrid_ICD10CellClick(index.column());
+    });
+
+    // The control that has the focus when the window first becomes active.
+    m_ui->ESuchtext->setFocus();
+    // Keys, focus changes and every wheel event in the window come through eventFilter().
+    qApp->installEventFilter(this);
+}
+
+TTarvik::~TTarvik() {
+    qApp->removeEventFilter(this);
+}
+
+// ---- Start-up and shutdown ----------------------------------------------------------------
+
+void TTarvik::setVisible(bool visible) {
+    if (!visible || isVisible()) {
+        QMainWindow::setVisible(visible);
+        return;
+    }
+    // Shown again from inside FormShow (the reorganisation at start-up does so): the outer call
+    // shows the window once FormShow is through.
+    if (m_inFormShow)
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    lexadon::Application* app = lexadon::Application::instance();
+    m_inFormShow = true;
+    app->runReporting([this] { FormShow(); });
+    m_inFormShow = false;
+    // A program that is ending does not put its window on the screen again.
+    if (app->endRequested())
+        return;
+    QMainWindow::setVisible(true);
+}
+
+void TTarvik::FormShow() {
+    lexadon::LookupKeys& keys = lexadon::lookupKeys();
+    keys.current.clear();
+    keys.previous.clear();
+    lexadon::Session::instance().setNetFileDir(workingDirectory());
+    lexadon::Session::instance().setPrivateDir(workingDirectory());
+    ICD10_DBF.setDatabaseName(workingDirectory());
+    ICD10_DBFVT.setDatabaseName(workingDirectory());
+    if (QFileInfo::exists(QStringLiteral("ICD10.MDX")) && QFileInfo::exists(QStringLiteral("ICD10.DBF"))) {
+        ICD10_DBF.open();
+        ICD10_DBF.setIndexName(std::string(lexadon::kTagDiagnosis));
+    } else {
+        Datenreorganisieren();
+    }
+    // Still to come with the help units: a new help hook for <working directory>/ICD10.CHM.
+    MInfoClick();
+}
+
+void TTarvik::MBeendenClick() {
+    close();
+}
+
+void TTarvik::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QMainWindow::closeEvent(event);
+    // Closing the main window ends the program; nothing is asked and nothing saved.
+    if (lexadon::Application* app = lexadon::Application::instance())
+        app->requestEnd();
+}
+
+void TTarvik::MInfoClick() {
+    // A fresh box for every request, freed once it is closed.
+    TAboutBox box;
+    lexadon::Application::instance()->execModal(box);
+}
+
+// ---- Sort orders ----------------------------------------------------------------------------
+
+void TTarvik::MDiagnoseClick() {
+    switchOrder(true);
+}
+
+void TTarvik::MICD10Click() {
+    switchOrder(false);
+}
+
+void TTarvik::ESuchtextEnter() {
+    MDiagnoseClick();
+}
+
+void TTarvik::ESuchICDEnter() {
+    MICD10Click();
+}
+
+// Runs in full every time, also when the order asked for is active already: the table is opened
+// shared again and the cursor goes back to the start of the order.
+void TTarvik::switchOrder(bool diagnosis) {
+    if (diagnosis) {
+        m_ui->MICD10->setChecked(false);
+        m_ui->MDiagnose->setChecked(true);
+    } else {
+        m_ui->MICD10->setChecked(true);
+        m_ui->MDiagnose->setChecked(false);
+    }
+    ICD10_DBF.close();
+    ICD10_DBF.setExclusive(false);
+    ICD10_DBF.open();
+    ICD10_DBF.setIndexName(std::string(diagnosis ? lexadon::kTagDiagnosis : lexadon::kTagCode));
+
+    // The diagnosis order starts at the first key not less than "1", which skips the keys made
+    // of punctuation; the code order at its first record.
+    lexadon::LookupKeys& keys = lexadon::lookupKeys();
+    keys.current = diagnosis ? "1" : " ";
+    ICD10_DBF.first();
+    ICD10_DBF.seekNearest(keys.current);
+    keys.current.clear();
+    keys.previous.clear();
+
+    (diagnosis ? m_ui->ESuchICD : m_ui->ESuchtext)->clear();
+    ChapterIndicator();
+}
+
+// ---- Keys, wheel and chapter line -----------------------------------------------------------
+
+void TTarvik::ETextKeyDown(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
+    // Shift, Ctrl and Alt are not looked at: Shift+Down moves like Down.
+    switch (key) {
+        case kVkDown:
+            ICD10_DBF.next();
+            key = 0;
+            break;
+        case kVkPageDown:
+            for (int i = 0; i < kPageSteps; ++i)
+                ICD10_DBF.next();
+            key = 0;
+            break;
+        case kVkUp:
+            ICD10_DBF.prior();
+            key = 0;
+            break;
+        case kVkPageUp:
+            for (int i = 0; i < kPageSteps; ++i)
+                ICD10_DBF.prior();
+            key = 0;
+            break;
+        default:
+            break;
+    }
+    ChapterIndicator();
+}
+
+void TTarvik::ESuchtextKeyPress(char& key) {
+    // Still to come with the incremental lookup: the selection rule, the reset by a blank and the
+    // seek step. Esc and the chapter line are in place.
+    if (key == kEsc)
+        MBeendenClick();
+    ChapterIndicator();
+}
+
+void TTarvik::ESuchICDKeyPress(char& key) {
+    // Still to come with the incremental lookup: the selection rule, the reset by a blank, the
+    // point after the third character and the seek step. Esc and the chapter line are in place.
+    if (key == kEsc)
+        MBeendenClick();
+    ChapterIndicator();
+}
+
+void TTarvik::ESuchVolltextKeyPress(char& key) {
+    // Enter does not start the search; only the button does.
+    if (key == kEsc)
+        MBeendenClick();
+}
+
+void TTarvik::DBGrid_ICD10KeyPress(char& key) {
+    if (key == kEsc)
+        MBeendenClick();
+    else if (key == kEnter)
+        DBGrid_ICD10CellClick(-1);
+}
+
+void TTarvik::DBGrid_ICD10KeyUp(std::uint16_t&, Qt::KeyboardModifiers) {
+    ChapterIndicator();
+}
+
+// Every wheel event in the window comes here instead of to the control under the mouse or with
+// the focus: one record per event, whatever the size of the turn, and no control scrolls by
+// itself.
+void TTarvik::MouseWheelHandler(std::int32_t& wheelParam) {
+    if (wheelParam < 0)
+        ICD10_DBF.next();
+    else if (wheelParam > 0)
+        ICD10_DBF.prior();
+    ChapterIndicator();
+    wheelParam = 0;
+}
+
+void TTarvik::ChapterIndicator() {
+    m_chapterPanel->setText(lexadon::toQt(lexadon::chapterLine(ICD10_DBF.fieldView(Field::IcdKode))));
+}
+
+// ---- Detail report, full-text search, help --------------------------------------------------
+
+// `column` is the clicked column, -1 for Enter; it is not used.
+void TTarvik::DBGrid_ICD10CellClick(int) {
+    // Still to come with the detail report: the information box on the current row.
+}
+
+void TTarvik::BVolltextsucheClick() {
+    // Still to come with the full-text search: checking the query, showing the full-text window
+    // and running the scan over ICD10_DBFVT.
+}
+
+void TTarvik::MInhaltClick() {
+    lexadon::applicationHelpContext(1);
+}
+
+// ---- Data reorganisation --------------------------------------------------------------------
+
+void TTarvik::MDatenreorganisierenClick() {
+    hide();
+    Datenreorganisieren();
+}
+
+// Rewrites the search key of every record and rebuilds ICD10.MDX under the progress notice. A
+// missing table or any failure on the way is fatal: one fixed message, and the program ends.
+// Otherwise the window is shown again, which runs FormShow when it was hidden.
+void TTarvik::Datenreorganisieren() {
+    if (!QFileInfo::exists(QStringLiteral("ICD10.DBF"))) {
+        lexadon::setScreenCursor(Qt::ArrowCursor);
+        lexadon::showErrorMessage(QString::fromUtf8(kFatalDatabaseError));
+        MBeendenClick();
+        return;
+    }
+    try {
+        lexadon::setScreenCursor(Qt::WaitCursor);
+        if (m_progressHinweis)
+            m_progressHinweis->show();
+        lexadon::ReorganisationHooks hooks;
+        hooks.showNotice = [this](std::string_view caption, std::string_view text, int position) {
+            if (m_progressHinweis)
+                m_progressHinweis->ZeigeHinweis(lexadon::toQt(caption), lexadon::toQt(text), position);
+        };
+        hooks.processMessages = [] { QCoreApplication::processEvents(); };
+        lexadon::reorganiseThesaurus(ICD10_DBF, hooks);
+        ICD10_DBF.close();
+        if (m_progressHinweis)
+            m_progressHinweis->hide();
+        lexadon::setScreenCursor(Qt::ArrowCursor);
+    } catch (...) {
+        // What failed is not shown; records already posted keep their new keys.
+        lexadon::setScreenCursor(Qt::ArrowCursor);
+        if (m_progressHinweis)
+            m_progressHinweis->hide();
+        lexadon::showErrorMessage(QString::fromUtf8(kFatalDatabaseError));
+        MBeendenClick();
+    }
+    if (lexadon::Application::instance()->endRequested())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---- Event routing --------------------------------------------------------------------------
+
+bool TTarvik::belongsHere(const QObject* object) const {
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (o == this)
+            return true;
+        // An open menu keeps the wheel to itself.
+        if (qobject_cast<const QMenu*>(o))
+            return false;
+    }
+    return false;
+}
+
+bool TTarvik::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Wheel:
+            if (belongsHere(watched)) {
+                std::int32_t wheelParam = wheelParameter(*static_cast<QWheelEvent*>(event));
+                MouseWheelHandler(wheelParam);
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (!m_resendingKey)
+                return routeKeyPress(watched, *static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::KeyRelease:
+            if (watched == m_ui->DBGrid_ICD10 && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                std::uint16_t key = lexadon::virtualKeyCode(*static_cast<QKeyEvent*>(event));
+                DBGrid_ICD10KeyUp(key, static_cast<QKeyEvent*>(event)->modifiers());
+            }
+            break;
+        case QEvent::FocusIn: {
+            // The enter handlers run when the focus moves from another control of this window
+            // into a search edit, and at the first activation; not when the window gets the focus
+            // back from a message box, a menu or another window.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == this && widget != m_lastFocus) {
+                m_lastFocus = widget;
+                if (widget == m_ui->ESuchtext)
+                    ESuchtextEnter();
+                else if (widget == m_ui->ESuchICD)
+                    ESuchICDEnter();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Key-down first (search edits only), then key-press for a key that types a character. Returns
+// true when the key is swallowed.
+bool TTarvik::routeKeyPress(QObject* watched, QKeyEvent& event) {
+    using Handler = void (TTarvik::*)(char&);
+    Handler keyPress = nullptr;
+    if (watched == m_ui->ESuchtext || watched == m_ui->ESuchICD) {
+        const std::uint16_t code = lexadon::virtualKeyCode(event);
+        std::uint16_t key = code;
+        ETextKeyDown(watched, key, event.modifiers());
+        if (key == 0)
+            return true;
+        keyPress = watched == m_ui->ESuchtext ? &TTarvik::ESuchtextKeyPress : &TTarvik::ESuchICDKeyPress;
+    } else if (watched == m_ui->ESuchVolltext) {
+        keyPress = &TTarvik::ESuchVolltextKeyPress;
+    } else if (watched == m_ui->DBGrid_ICD10) {
+        keyPress = &TTarvik::DBGrid_ICD10KeyPress;
+    } else {
+        return false;
+    }
+
+    const std::optional<char> typed = lexadon::typedCharacter(event);
+    if (!typed)
+        return false;
+    char key = *typed;
+    (this->*keyPress)(key);
+    if (key == 0)
+        return true;
+    if (key != *typed) {
+        // The handler typed another character in its place.
+        QKeyEvent replacement(QEvent::KeyPress, event.key(), event.modifiers(), lexadon::toQt(std::string(1, key)),
+                              event.isAutoRepeat(), event.count());
+        m_resendingKey = true;
+        QCoreApplication::sendEvent(watched, &replacement);
+        m_resendingKey = false;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTableView>
+
+namespace lexadon {
+class ThesaurusModel;
+}
+
+// The lookup window's data grid: read-only, the whole current row selected, a title row, an
+// indicator column at the left marking the current row, grid lines. Its current row is the
+// browsing table's cursor: moving one moves the other. The grid keeps no Tab key (Tab moves the
+// focus on) and does not jump to rows by typed letters. Up and Left go one record back, Down and
+// Right one on, Page Up/Down by the rows it shows, Home and End to the first and the last record.
+class ThesaurusGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ThesaurusGrid(QWidget* parent = nullptr);
+
+    void setThesaurusModel(lexadon::ThesaurusModel* model);
+    lexadon::ThesaurusModel* thesaurusModel() const { return m_model; }
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void followCursor(int row);
+
+    lexadon::ThesaurusModel* m_model = nullptr;
+    bool m_following = false;  // the grid is moving to the table's row, not the other way round
+};
