@@ -3,6 +3,7 @@
 // (or has it reorganised first) and shows the About box before the window comes on the screen.
 
 #include "Application.h"
+#include "TFormVTSuche.h"
 #include "TProgressHinweis.h"
 #include "TTarvik.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     TTarvik tarvik;
     TProgressHinweis progressHinweis;
     tarvik.setProgressHinweis(&progressHinweis);
-    // The full-text window is created third, hidden; it comes with the full-text search.
+    lexadon::TFormVTSuche formVTSuche;
 
     tarvik.show();
     return app.run();

@@ -135,6 +135,10 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
 
 TTarvik::~TTarvik() {
     qApp->removeEventFilter(this);
+    // The grid and its model go before the table they show.
+    m_ui->DBGrid_ICD10->setModel(nullptr);
+    delete ICD10_DATASOURCE;
+    ICD10_DATASOURCE = nullptr;
 }
 
 // ---- Start-up and shutdown ----------------------------------------------------------------

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
-namespace lexadon {
-class ThesaurusModel;
-}
+#include "ThesaurusModel.h"
 
 // The lookup window's data grid: read-only, the whole current row selected, a title row, an
 // indicator column at the left marking the current row, grid lines. Its current row is the
@@ -29,6 +28,6 @@ protected:
 private:
     void followCursor(int row);
 
-    lexadon::ThesaurusModel* m_model = nullptr;
+    QPointer<lexadon::ThesaurusModel> m_model;
     bool m_following = false;  // the grid is moving to the table's row, not the other way round
 };
