@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     TTarvik tarvik;
     TProgressHinweis progressHinweis;
     tarvik.setProgressHinweis(&progressHinweis);
-    lexadon::TFormVTSuche formVTSuche;
+    TFormVTSuche formVTSuche;
 
     tarvik.show();
     return app.run();
