@@ -130,6 +130,12 @@ bool AlphabetReader::next(AlphabetEntry& entry) {
                 fail("ungültige Nummer des Eintrags '" + std::string(number) + "'");
         }
 
+        // Entries withdrawn from the Alpha-ID keep their number but are no longer part of the index.
+        if (alphaId && kind == "0") {
+            ++m_skipped;
+            continue;
+        }
+
         entry.line = line.number;
         entry.codes.clear();
         for (std::size_t col : {c.primary, c.star, c.additional, c.secondPrimary}) {
@@ -146,10 +152,6 @@ bool AlphabetReader::next(AlphabetEntry& entry) {
         entry.text = std::string(trimBlanks(fields[c.text]));
         if (entry.text.empty())
             fail("der Eintrag hat keinen Text");
-        if (alphaId && kind == "0") {
-            ++m_skipped;
-            continue;
-        }
         ++m_entries;
         return true;
     }

@@ -148,6 +148,7 @@ ImportSummary ThesaurusImport::run() {
     std::unordered_set<std::string> unknown;
     std::vector<std::string> values(kFieldCount);
     AlphabetEntry entry;
+    std::size_t entries = 0;
     const MarkedCode reference;  // the empty code of a reference entry
     while (alphabet.next(entry)) {
         const std::string text = cut(entry.text, fieldWidth(Field::Text));
@@ -195,7 +196,7 @@ ImportSummary ThesaurusImport::run() {
             else
                 ++summary.plain;
         }
-        if (summary.records % 4096 == 0)
+        if (++entries % 4096 == 0)
             report("Alphabet lesen", alphabetFile.percentRead());
     }
     report("Alphabet lesen", 100);
