@@ -182,10 +182,11 @@ TEST_P(TagModel, BrowsingAndSeekFollowTheSortedReference) {
     }
 }
 
-TEST_P(TagModel, PostKeepsTheTagRightInMemoryAndOnDisk) {
-    const std::size_t size = GetParam().first;
-    if (size == 0)
-        GTEST_SKIP() << "no record to edit";
+class TagMaintenance : public ::testing::TestWithParam<std::size_t> {};
+INSTANTIATE_TEST_SUITE_P(Sizes, TagMaintenance, ::testing::Values(1, 50, 51, 2551));
+
+TEST_P(TagMaintenance, PostKeepsTheTagRightInMemoryAndOnDisk) {
+    const std::size_t size = GetParam();
     TempDir dir;
     std::vector<std::string> keys = randomKeys(size, static_cast<std::uint32_t>(size) + 99);
     writeTable(dir.path(), keys);
