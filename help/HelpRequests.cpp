@@ -11,11 +11,14 @@ HelpHandler& current() {
 }
 }  // namespace
 
-HelpHandler setApplicationHelpHandler(HelpHandler handler) { return std::exchange(current(), std::move(handler)); }
+HelpHandler setApplicationHelpHandler(HelpHandler handler) {
+    return std::exchange(current(), std::move(handler));
+}
 
 bool applicationHelpCommand(std::uint16_t command, std::int32_t data) {
     HelpHandler handler = current();  // a copy: the handler may install another one
-    if (!handler) return false;
+    if (!handler)
+        return false;
     bool passOn = false;
     return handler(command, data, passOn);
 }

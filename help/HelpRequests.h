@@ -18,6 +18,8 @@ bool applicationHelpCommand(std::uint16_t command, std::int32_t data);
 
 // The request of the help menu and of F1: HELP_CONTEXT with the context number.
 inline constexpr std::uint16_t kHelpContext = 1;
-inline bool applicationHelpContext(std::int32_t context) { return applicationHelpCommand(kHelpContext, context); }
+inline bool applicationHelpContext(std::int32_t context) {
+    return applicationHelpCommand(kHelpContext, context);
+}
 
 }  // namespace lexadon
