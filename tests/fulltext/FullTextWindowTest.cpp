@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -143,19 +142,24 @@ private slots:
 
     void captionKeptUntilTheTwentiethRecord() {
         write(25, [](int r) { return r == 1 || r == 21; });
-        QStringList titleAtHit;
+        QStringList titles;
+        connect(m_form.get(), &QWidget::windowTitleChanged, this, [&](const QString& t) { titles << t; });
+        QString titleWhenCleared;
         connect(memo()->document(), &QTextDocument::contentsChanged, this, [&] {
-            if (memo()->document()->lastBlock().text().startsWith("Treffer"))
-                titleAtHit << m_form->windowTitle();
+            if (titleWhenCleared.isEmpty())
+                titleWhenCleared = m_form->windowTitle();
         });
-        m_form->Suche();
         const QString finalCaption = QStringLiteral("Volltextsuche: \"TREFFER\"  -  Treffer: 2");
-        QCOMPARE(titleAtHit, (QStringList{"Volltextsuche", progress(20, 1)}));
-        QCOMPARE(m_form->windowTitle(), finalCaption);
 
-        titleAtHit.clear();
         m_form->Suche();
-        QCOMPARE(titleAtHit, (QStringList{finalCaption, progress(20, 1)}));
+        QCOMPARE(titleWhenCleared, QStringLiteral("Volltextsuche"));
+        QCOMPARE(titles, (QStringList{progress(20, 1), finalCaption}));
+
+        titles.clear();
+        titleWhenCleared.clear();
+        m_form->Suche();
+        QCOMPARE(titleWhenCleared, finalCaption);  // the last caption of the previous scan
+        QCOMPARE(titles, (QStringList{progress(20, 1), finalCaption}));
     }
 
     void everyCharacterKeyIsDiscarded() {

@@ -89,6 +89,37 @@ private:
     QElapsedTimer m_clock;
 };
 
+// Collects the hit lines of a scan between two message turns and hands them to the list in one
+// insertion: nothing can look at the list in between, and one insertion lays out far faster
+// than one per line.
+class HitListBuffer {
+public:
+    explicit HitListBuffer(QPlainTextEdit* list) : m_list(list) {}
+    ~HitListBuffer() { flush(); }
+    HitListBuffer(const HitListBuffer&) = delete;
+    HitListBuffer& operator=(const HitListBuffer&) = delete;
+
+    void clear() {
+        m_pending.clear();
+        m_list->clear();
+    }
+    void append(std::string_view line) {
+        if (!m_pending.isEmpty())
+            m_pending += QLatin1Char('\n');
+        m_pending += lexadon::toQt(line);
+    }
+    void flush() {
+        if (m_pending.isEmpty())
+            return;
+        m_list->appendPlainText(m_pending);
+        m_pending.clear();
+    }
+
+private:
+    QPlainTextEdit* m_list;
+    QString m_pending;
+};
+
 }  // namespace
 
 TFormVTSuche::TFormVTSuche(QWidget* parent)
@@ -130,13 +161,17 @@ void TFormVTSuche::Suche() {
     WaitCursor cursor;
     QPlainTextEdit* memo = m_ui->MemoVTErgebnis;
     PaintThrottle painting(memo);
+    HitListBuffer list(memo);  // destroyed first: the last lines go in before painting resumes
 
     lexadon::FullTextScan::Hooks hooks;
     hooks.readQuery = [this] { return editText(m_query); };
-    hooks.clearList = [memo] { memo->clear(); };
-    hooks.appendLine = [memo](std::string_view line) { memo->appendPlainText(lexadon::toQt(line)); };
+    hooks.clearList = [&list] { list.clear(); };
+    hooks.appendLine = [&list](std::string_view line) { list.append(line); };
     hooks.setCaption = [this](std::string_view caption) { setWindowTitle(lexadon::toQt(caption)); };
-    hooks.processMessages = [&painting] { painting.processMessages(); };
+    hooks.processMessages = [&] {
+        list.flush();
+        painting.processMessages();
+    };
     lexadon::FullTextScan scan(*m_table, fullTextCancel, std::move(hooks));
     scan.run(m_groups->currentIndex());
 }
