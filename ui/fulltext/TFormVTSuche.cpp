@@ -10,6 +10,8 @@
 
 #include "FullTextScan.h"
 #include "QtText.h"
+#include "ScreenCursor.h"
+#include "WindowIcon.h"
 #include "ui_TFormVTSuche.h"
 
 bool lexadon::fullTextCancel = false;
@@ -48,11 +50,11 @@ std::string editText(const QLineEdit* edit) {
     return out;
 }
 
-// The hourglass for the screen while a scan runs, however it ends.
+// The hourglass for the screen while a scan runs, and the default cursor again however it ends.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() { lexadon::setScreenCursor(Qt::WaitCursor); }
+    ~WaitCursor() { lexadon::setScreenCursor(Qt::ArrowCursor); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
@@ -128,6 +130,7 @@ TFormVTSuche::TFormVTSuche(QWidget* parent)
       m_ui(std::make_unique<Ui::TFormVTSuche>()) {
     m_ui->setupUi(this);
     setFixedSize(577, 611);
+    setWindowIcon(lexadon::windowIcon());
     setProperty("helpContext", kHelpContext);
     m_ui->MemoVTErgebnis->setProperty("helpContext", 0);
     m_ui->MemoVTErgebnis->setFont(hitListFont());

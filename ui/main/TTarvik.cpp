@@ -20,10 +20,12 @@
 #include "KeyTranslation.h"
 #include "LookupKeys.h"
 #include "MessageBoxes.h"
+#include "Ownfunc.h"
 #include "QtText.h"
 #include "Reorganisation.h"
 #include "ScreenCursor.h"
 #include "TAboutBox.h"
+#include "TFormVTSuche.h"
 #include "TProgressHinweis.h"
 #include "ThesaurusModel.h"
 #include "WindowIcon.h"
@@ -335,8 +337,22 @@ void TTarvik::DBGrid_ICD10CellClick(int) {
 }
 
 void TTarvik::BVolltextsucheClick() {
-    // Still to come with the full-text search: checking the query, showing the full-text window
-    // and running the scan over ICD10_DBFVT.
+    // The scan lets the message loop run, so the button can be pressed again while it works; such
+    // a start would run a second scan on ICD10_DBFVT inside the first, and is ignored.
+    if (!FormVTSuche || FormVTSuche->scanRunning())
+        return;
+    if (lexadon::IsBlank(lexadon::fromQt(m_ui->ESuchVolltext->text()).value_or("?"))) {
+        lexadon::showErrorMessage(QStringLiteral("Kein Suchtext angegeben!"));
+        m_ui->ESuchVolltext->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    FormVTSuche->setLookup(m_ui->ESuchVolltext, m_ui->CBArztgruppen, &ICD10_DBFVT);
+    FormVTSuche->show();
+    FormVTSuche->raise();
+    FormVTSuche->activateWindow();
+    FormVTSuche->setFocus(Qt::ActiveWindowFocusReason);  // the hit list, so that Esc reaches it
+    FormVTSuche->repaint();
+    FormVTSuche->Suche();
 }
 
 void TTarvik::MInhaltClick() {
