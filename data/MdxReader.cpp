@@ -170,7 +170,7 @@ MdxTagEntries MdxReader::readTag(const MdxTagInfo& tag, std::uint32_t recordCoun
     auto enter = [&](std::uint32_t page, unsigned depth) {
         if (page < kFirstTagPage || std::uint64_t{page} + m_pagesPerBlock > m_pageCount)
             corrupt(owner + ": Verweis auf Seite " + std::to_string(page) + " außerhalb der Datei");
-        if (strict && page % m_pagesPerBlock != 0)
+        if (strict && (page - kFirstTagPage) % m_pagesPerBlock != 0)
             corrupt(owner + ": Seite " + std::to_string(page) + " liegt nicht auf einer Blockgrenze");
         claimPages(page, owner);
         ++out.nodes;

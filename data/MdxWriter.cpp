@@ -14,8 +14,6 @@ using namespace mdx;
 
 namespace {
 
-constexpr std::size_t kBlockBytes = kWritePagesPerBlock * kPageSize;
-
 void putDate(char* p) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -32,9 +30,11 @@ std::size_t runLength(std::size_t total, std::size_t parts, std::size_t index) {
 
 class ImageBuilder {
 public:
+    explicit ImageBuilder(std::uint16_t pagesPerBlock) : m_pagesPerBlock(pagesPerBlock) {}
+    std::size_t blockBytes() const { return static_cast<std::size_t>(m_pagesPerBlock) * kPageSize; }
     std::uint32_t allocate() {
         const std::uint32_t page = m_nextPage;
-        m_nextPage += kWritePagesPerBlock;
+        m_nextPage += m_pagesPerBlock;
         m_image.resize(static_cast<std::size_t>(m_nextPage) * kPageSize, 0);
         return page;
     }
@@ -43,6 +43,7 @@ public:
     std::vector<char> take() { return std::move(m_image); }
 
 private:
+    std::uint16_t m_pagesPerBlock;
     std::vector<char> m_image = std::vector<char>(kFirstTagPage * kPageSize, 0);
     std::uint32_t m_nextPage = kFirstTagPage;
 };
@@ -58,7 +59,7 @@ struct WrittenTag {
 WrittenTag writeTree(ImageBuilder& out, const TagOrder& order) {
     const std::uint16_t keyLen = order.keyLength();
     const std::uint16_t itemLen = itemLength(keyLen);
-    const std::size_t fit = maxKeys(kBlockBytes, itemLen);
+    const std::size_t fit = maxKeys(out.blockBytes(), itemLen);
     const std::size_t total = order.size();
 
     struct Node {
@@ -113,7 +114,7 @@ WrittenTag writeTree(ImageBuilder& out, const TagOrder& order) {
     return tag;
 }
 
-void writeTagHeader(char* t, const MdxTagSource& source, const WrittenTag& tree) {
+void writeTagHeader(char* t, std::size_t blockBytes, const MdxTagSource& source, const WrittenTag& tree) {
     const std::uint16_t keyLen = source.order->keyLength();
     const std::uint16_t itemLen = itemLength(keyLen);
     putU32(t + kTagRoot, tree.root);
@@ -121,7 +122,7 @@ void writeTagHeader(char* t, const MdxTagSource& source, const WrittenTag& tree)
     t[kTagKeyFormat] = static_cast<char>(kKeyFormatBase);
     t[kTagKeyType] = 'C';
     putU16(t + kTagKeyLength, keyLen);
-    putU16(t + kTagMaxKeys, maxKeys(kBlockBytes, itemLen));
+    putU16(t + kTagMaxKeys, maxKeys(blockBytes, itemLen));
     putU16(t + kTagSecondaryType, 0);
     putU16(t + kTagItemLength, itemLen);
     t[kTagVersion] = 1;
@@ -161,16 +162,19 @@ void threadTagTable(char* table, std::size_t count) {
     }
 }
 
-std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<MdxTagSource>& tags) {
+std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<MdxTagSource>& tags,
+                                std::uint16_t pagesPerBlock) {
     if (tags.size() > kMaxTags)
         throw DbError("Eine Indexdatei kann höchstens " + std::to_string(kMaxTags) + " Indizes aufnehmen");
-    ImageBuilder out;
+    if (pagesPerBlock < 1 || pagesPerBlock > kMaxPagesPerBlock)
+        throw DbError("Ungültige Blockgröße für eine Indexdatei");
+    ImageBuilder out(pagesPerBlock);
     std::vector<std::uint32_t> headerPages;
     for (const MdxTagSource& source : tags) {
         const std::uint32_t headerPage = out.allocate();
         WrittenTag tree = writeTree(out, *source.order);
         tree.pagesUsed = out.pageCount() - headerPage;
-        writeTagHeader(out.at(headerPage), source, tree);
+        writeTagHeader(out.at(headerPage), out.blockBytes(), source, tree);
         headerPages.push_back(headerPage);
     }
 
@@ -178,8 +182,8 @@ std::vector<char> buildMdxImage(const std::string& dataName, const std::vector<M
     h[kHdrVersion] = static_cast<char>(kVersion);
     putDate(h + kHdrCreated);
     std::memcpy(h + kHdrDataName, dataName.data(), std::min<std::size_t>(dataName.size(), 16));
-    putU16(h + kHdrPagesPerBlock, kWritePagesPerBlock);
-    putU16(h + kHdrBlockBytes, static_cast<std::uint16_t>(kBlockBytes));
+    putU16(h + kHdrPagesPerBlock, pagesPerBlock);
+    putU16(h + kHdrBlockBytes, static_cast<std::uint16_t>(out.blockBytes()));
     h[kHdrProduction] = 1;
     h[kHdrSlots] = static_cast<char>(kTagSlots);
     h[kHdrEntrySize] = static_cast<char>(kTagEntrySize);

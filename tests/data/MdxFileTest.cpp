@@ -11,9 +11,13 @@
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "IndexVerifier.h"
+#include "MdxIndex.h"
 #include "MdxReader.h"
+#include "MdxWriter.h"
 #include "Ownfunc.h"
 #include "Table.h"
+#include "TagOrder.h"
 #include "TempDir.h"
 #include "ThesaurusGenerator.h"
 
@@ -161,6 +165,41 @@ TEST(IndependentIndexReader, PerlListsOurTagsInOurOrder) {
         t.close();
         ASSERT_EQ(ours.size(), 3000u);
         EXPECT_EQ(perlListing(dir.file("ICD10.MDX"), tag), ours) << tag;
+    }
+}
+
+// Other engines may write blocks of 1 to 32 pages; the same tags rewritten with each block size
+// read back in the same order and pass the full check.
+class BlockSize : public ::testing::TestWithParam<std::uint16_t> {};
+INSTANTIATE_TEST_SUITE_P(Pages, BlockSize, ::testing::Values(1, 2, 4, 32));
+
+TEST_P(BlockSize, AnyBlockSizeReadsBackTheSameOrder) {
+    TempDir dir;
+    writeGeneratedThesaurus(dir.file("ICD10.DBF"), {3000, 13});
+    {
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.addIndexTag("INDEX_FELD");
+        t.addIndexTag("ICD_KODE");
+    }
+    auto dbf = DbfFile::open(dir.file("ICD10.DBF"), false);
+    auto written = MdxIndex::open(dir.file("ICD10.MDX"), *dbf);
+    const std::vector<MdxTagSource> sources{{"INDEX_FELD", "INDEX_FELD", written->tag("INDEX_FELD")},
+                                            {"ICD_KODE", "ICD_KODE", written->tag("ICD_KODE")}};
+    test::writeFile(dir.file("ICD10.MDX"), buildMdxImage("ICD10", sources, GetParam()));
+
+    const VerifyReport report = IndexVerifier::verifyFiles(dir.file("ICD10.DBF"), dir.file("ICD10.MDX"));
+    EXPECT_TRUE(report.ok()) << report.faults.front();
+    EXPECT_EQ(MdxReader::load(dir.file("ICD10.MDX")).pagesPerBlock(), GetParam());
+    for (const MdxTagSource& source : sources) {
+        Table t;
+        t.setDatabaseName(dir.path());
+        t.setIndexName(source.name);
+        t.open();
+        std::vector<std::uint32_t> order;
+        for (t.first(); !t.eof(); t.next())
+            order.push_back(t.recNo());
+        EXPECT_EQ(order, source.order->recnos()) << source.name;
     }
 }
 
