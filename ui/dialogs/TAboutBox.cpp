@@ -61,6 +61,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     for (QLabel* label : {m_ui->ProductName, m_ui->Version, m_ui->LRechte, m_ui->LName, m_ui->LTelefon, m_ui->LTelefax,
                           m_ui->LURL, m_ui->LStrasse, m_ui->LOrt})
         label->adjustSize();
+    // The disclaimer was laid out to fit its line; where this system's font is wider it widens
+    // to the line while there is room in the panel, and wraps beyond that.
+    QLabel* disclaimer = m_ui->Label1;
+    const int line = disclaimer->fontMetrics().horizontalAdvance(disclaimer->text()) + 2;
+    const int width = std::clamp(line, disclaimer->width(), m_ui->Panel1->width() - disclaimer->x() - 8);
+    disclaimer->resize(width, disclaimer->heightForWidth(width));
     m_ui->OKButton->setAutoDefault(true);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -87,6 +88,15 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
 
     for (QLineEdit* edit : {m_ui->ESuchtext, m_ui->ESuchICD, m_ui->ESuchVolltext})
         edit->setValidator(new lexadon::CapitalsValidator(edit));
+    // The labels size themselves to their text.
+    for (QLabel* label : {m_ui->LSuche, m_ui->Label1, m_ui->Label2})
+        label->adjustSize();
+    // The group boxes' titles sit on their frames, the frames' tops at the boxes' tops.
+    for (QGroupBox* box : {m_ui->GroupBox1, m_ui->GroupBox2})
+        box->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
+                           "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; "
+                           "padding: 0 1px; }"));
     m_ui->CBArztgruppen->setCurrentIndex(-1);
 
     // Named separators, so that every menu entry can be found by its name.
@@ -167,6 +177,7 @@ void TTarvik::setVisible(bool visible) {
     if (app->endRequested())
         return;
     QMainWindow::setVisible(true);
+    activateWindow();
 }
 
 void TTarvik::FormShow() {
@@ -241,7 +252,7 @@ void TTarvik::switchOrder(bool diagnosis) {
     // The diagnosis order starts at the first key not less than "1", which skips the keys made
     // of punctuation; the code order at its first record.
     lexadon::LookupKeys& keys = lexadon::lookupKeys();
-    keys.current = diagnosis ? "1" : " ";
+    keys.current.assign(1, diagnosis ? '1' : ' ');
     ICD10_DBF.first();
     ICD10_DBF.seekNearest(keys.current);
     keys.current.clear();

@@ -38,7 +38,7 @@ ThesaurusGrid::ThesaurusGrid(QWidget* parent) : QTableView(parent) {
 void ThesaurusGrid::setThesaurusModel(lexadon::ThesaurusModel* model) {
     m_model = model;
     setModel(model);
-    const int rowHeight = fontMetrics().height() + 4;
+    const int rowHeight = fontInfo().pixelSize() + 6;  // 17 for the 8-point font
     verticalHeader()->setMinimumSectionSize(rowHeight);
     verticalHeader()->setDefaultSectionSize(rowHeight);
     for (int column = 0; column < 3; ++column)
