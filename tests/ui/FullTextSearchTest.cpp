@@ -179,6 +179,16 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // Closing the lookup window during a scan ends the program only after the scan.
+    void closingTheProgramDuringAScanLetsItFinish() {
+        query()->setText("QQQ");
+        QTimer::singleShot(0, m_window.get(), [this] { m_window->close(); });
+        start()->click();
+        QVERIFY(app()->endRequested());
+        QCOMPARE(lines(), QStringList{kCompleted});
+        QVERIFY(!m_window->scanTable().active());
+    }
+
     // The caption of the first search stays "Volltextsuche" until the 20th record.
     void captionKeptUntilTheTwentiethRecord() {
         query()->setText("QQQ");
