@@ -204,6 +204,13 @@ private slots:
         // The switch stopped after its first step: check marks set, the other edit not emptied.
         QVERIFY(program.action("MICD10")->isChecked());
         QVERIFY(!program.tarvik.browsingTable().active());
+
+        // The same from the menu.
+        program.action("MDiagnose")->trigger();
+        QCOMPARE(messages.entries.size(), std::size_t{2});
+        QCOMPARE(messages.entries[1].caption, QStringLiteral("Lexadon"));
+        QVERIFY(program.action("MDiagnose")->isChecked());
+        QVERIFY(program.tarvik.isVisible());
     }
 
     void errorReportAddsAFullStop_data() {

@@ -127,16 +127,21 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
     m_ui->centralwidget->setFixedSize(557, 661 - 19);
     setFixedSize(557, menuBar()->sizeHint().height() + 661);
 
-    connect(m_ui->MDatenreorganisieren, &QAction::triggered, this, &TTarvik::MDatenreorganisierenClick);
-    connect(m_ui->MBeenden, &QAction::triggered, this, &TTarvik::MBeendenClick);
-    connect(m_ui->MDiagnose, &QAction::triggered, this, &TTarvik::MDiagnoseClick);
-    connect(m_ui->MICD10, &QAction::triggered, this, &TTarvik::MICD10Click);
-    connect(m_ui->MInhalt, &QAction::triggered, this, &TTarvik::MInhaltClick);
-    connect(m_ui->MInfo, &QAction::triggered, this, &TTarvik::MInfoClick);
-    connect(m_ui->BVolltextsuche, &QPushButton::clicked, this, &TTarvik::BVolltextsucheClick);
+    // Handlers bound to signals report their errors themselves, so that an error never unwinds
+    // through the menu's or the button's own code.
+    auto bind = [this](void (TTarvik::*handler)()) {
+        return [this, handler] { lexadon::Application::instance()->runReporting([&] { (this->*handler)(); }); };
+    };
+    connect(m_ui->MDatenreorganisieren, &QAction::triggered, this, bind(&TTarvik::MDatenreorganisierenClick));
+    connect(m_ui->MBeenden, &QAction::triggered, this, bind(&TTarvik::MBeendenClick));
+    connect(m_ui->MDiagnose, &QAction::triggered, this, bind(&TTarvik::MDiagnoseClick));
+    connect(m_ui->MICD10, &QAction::triggered, this, bind(&TTarvik::MICD10Click));
+    connect(m_ui->MInhalt, &QAction::triggered, this, bind(&TTarvik::MInhaltClick));
+    connect(m_ui->MInfo, &QAction::triggered, this, bind(&TTarvik::MInfoClick));
+    connect(m_ui->BVolltextsuche, &QPushButton::clicked, this, bind(&TTarvik::BVolltextsucheClick));
     connect(m_ui->DBGrid_ICD10, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            DBGrid_ICD10CellClick(index.column());
+            lexadon::Application::instance()->runReporting([&] { DBGrid_ICD10CellClick(index.column()); });
     });
 
     // The control that has the focus when the window first becomes active.
