@@ -1,6 +1,7 @@
 #include "HelpModule.h"
 
 #include <QApplication>
+#include <utility>
 
 #include "HelpKeyFilter.h"
 #include "HelpViewer.h"
@@ -33,18 +34,19 @@ HelpModule::HelpModule(const std::vector<std::string>& argv, const std::string& 
     if (m_log.debug() && m_log.header())
         for (const std::string& line : m_environment.headerLines(m_log.fileName()))
             m_log.add(line);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && !g_instance) {
         m_keyFilter = new HelpKeyFilter(app);
         app->installEventFilter(m_keyFilter);
     }
-    g_instance = this;
+    m_outer = std::exchange(g_instance, this);
 }
 
 HelpModule::HelpModule(int argc, char** argv) : HelpModule(std::vector<std::string>(argv, argv + argc)) {}
 
 HelpModule::~HelpModule() {
     if (g_instance == this)
-        g_instance = nullptr;
+        g_instance = m_outer;
     delete m_keyFilter;
     // The help window reads its file through the library: it goes first.
     HelpViewer::closeAll();

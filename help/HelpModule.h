@@ -42,6 +42,7 @@ private:
     HelpEnvironment m_environment;
     TDLogFile m_log;
     QObject* m_keyFilter = nullptr;
+    HelpModule* m_outer = nullptr;  // a module made while this one lives (tests do) stands in for it
 };
 
 }  // namespace lexadon

@@ -17,7 +17,9 @@
 #include "Application.h"
 #include "CapitalsValidator.h"
 #include "ChapterIndicator.h"
+#include "HelpContexts.h"
 #include "HelpRequests.h"
+#include "HhFuncs.h"
 #include "KeyTranslation.h"
 #include "LookupKeys.h"
 #include "MessageBoxes.h"
@@ -27,6 +29,7 @@
 #include "ScreenCursor.h"
 #include "TAboutBox.h"
 #include "TFormVTSuche.h"
+#include "THookHelpSystem.h"
 #include "TProgressHinweis.h"
 #include "ThesaurusModel.h"
 #include "WindowIcon.h"
@@ -35,6 +38,9 @@
 using lexadon::Field;
 
 namespace {
+
+// The newest help hook, made by FormShow. Earlier hooks stay alive, no longer called.
+lexadon::THookHelpSystem* helpHook = nullptr;
 
 constexpr char kFatalDatabaseError[] = "Schwerwiegender Datenbankfehler aufgetreten. Bitte Programm neu installieren.";
 constexpr int kPageSteps = 16;  // a page key moves by 16 single records, whatever the grid shows
@@ -144,6 +150,11 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
             lexadon::Application::instance()->runReporting([&] { DBGrid_ICD10CellClick(index.column()); });
     });
 
+    // The help units report through the program's message boxes.
+    lexadon::setHelpErrorBox([](const QString& caption, const QString& text) {
+        lexadon::MessageBoxes::current().show(lexadon::MessageIcon::Warning, caption, text);
+    });
+
     // The control that has the focus when the window first becomes active.
     m_ui->ESuchtext->setFocus();
     // Keys, focus changes and every wheel event in the window come through eventFilter().
@@ -199,7 +210,8 @@ void TTarvik::FormShow() {
     } else {
         Datenreorganisieren();
     }
-    // Still to come with the help units: a new help hook for <working directory>/ICD10.CHM.
+    // At the root the directory already ends in "/", and the path keeps both slashes.
+    helpHook = lexadon::THookHelpSystem::Create(workingDirectory() + "/ICD10.CHM", "", 0);
     MInfoClick();
 }
 
@@ -372,7 +384,7 @@ void TTarvik::BVolltextsucheClick() {
 }
 
 void TTarvik::MInhaltClick() {
-    lexadon::applicationHelpContext(1);
+    lexadon::applicationHelpContext(HC_UEBERSICHT);
 }
 
 // ---- Data reorganisation --------------------------------------------------------------------
