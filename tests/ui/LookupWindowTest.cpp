@@ -19,6 +19,7 @@
 
 #include "Application.h"
 #include "ChapterIndicator.h"
+#include "KeyTranslation.h"
 #include "LookupKeys.h"
 #include "QtText.h"
 #include "TProgressHinweis.h"
@@ -111,6 +112,45 @@ private slots:
         m_log.reset();
         m_messages.reset();
         m_folder.reset();
+    }
+
+    // What the key handlers receive for a Qt key event.
+    void keyTranslation_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("virtualKey");
+        QTest::addColumn<int>("typed");  // the Windows-1252 byte, -1 for none
+        QTest::newRow("small a") << int(Qt::Key_A) << 0 << "a" << 65 << int('a');
+        QTest::newRow("small ä") << int(Qt::Key_Adiaeresis) << 0 << QString::fromUtf8("ä") << 0xFF << 0xE4;
+        QTest::newRow("euro sign") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("€") << 0xFF << 0x80;
+        QTest::newRow("digit") << int(Qt::Key_1) << 0 << "1" << 49 << int('1');
+        QTest::newRow("blank") << int(Qt::Key_Space) << 0 << " " << 32 << 32;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << "\x1b" << 27 << 27;
+        QTest::newRow("Enter without text") << int(Qt::Key_Return) << 0 << "" << 13 << 13;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8 << 8;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << 65 << 1;
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << "x" << 88 << -1;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << 9 << -1;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "\x7f" << 46 << -1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "" << 40 << -1;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << "" << 34 << -1;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << "" << 33 << -1;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "" << 38 << -1;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "" << 112 << -1;
+        QTest::newRow("character beyond Windows-1252")
+            << int(Qt::Key_unknown) << 0 << QString::fromUtf8("ł") << 0xFF << -1;
+    }
+    void keyTranslation() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, virtualKey);
+        QFETCH(int, typed);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QCOMPARE(int(lexadon::virtualKeyCode(event)), virtualKey);
+        const std::optional<char> c = lexadon::typedCharacter(event);
+        QCOMPARE(c ? int(static_cast<unsigned char>(*c)) : -1, typed);
     }
 
     void layout() {

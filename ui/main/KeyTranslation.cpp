@@ -82,6 +82,10 @@ std::optional<char> typedCharacter(const QKeyEvent& event) {
         default:
             break;
     }
+    // Alt with a key is a menu or button accelerator, never a typed character (AltGr, which
+    // types characters, does not count as Alt).
+    if ((event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
     const QString text = event.text();
     if (text.size() != 1)
         return std::nullopt;

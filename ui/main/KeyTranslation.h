@@ -15,8 +15,8 @@ std::uint16_t virtualKeyCode(const QKeyEvent& event);
 
 // Key-press handlers receive the character a key types as one Windows-1252 byte, as typed
 // (before an edit turns it into a capital): printable characters, Esc (27), Enter (13),
-// Backspace (8) and Ctrl with a letter. None for Tab, for keys that type nothing and for
-// characters outside Windows-1252.
+// Backspace (8) and Ctrl with a letter. None for Tab and Delete, for Alt with a key, for keys
+// that type nothing and for characters outside Windows-1252.
 std::optional<char> typedCharacter(const QKeyEvent& event);
 
 }  // namespace lexadon

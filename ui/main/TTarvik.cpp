@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <limits>
@@ -78,6 +79,15 @@ std::int32_t wheelParameter(const QWheelEvent& event) {
     return static_cast<std::int32_t>(word);
 }
 
+// The items of the drop-down list are 13 pixels high.
+class ListItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
 }  // namespace
 
 TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::TTarvik>()) {
@@ -103,6 +113,7 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
             QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
                            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; "
                            "padding: 0 1px; }"));
+    m_ui->CBArztgruppen->setItemDelegate(new ListItemDelegate(m_ui->CBArztgruppen));
     m_ui->CBArztgruppen->setCurrentIndex(-1);
 
     // Named separators, so that every menu entry can be found by its name.
