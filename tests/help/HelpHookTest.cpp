@@ -162,6 +162,34 @@ TEST_F(HookTest, WithoutTheViewerLibraryEveryRequestReportsItIsNotInstalled) {
     EXPECT_EQ(m_errors.size(), 2u);
 }
 
+TEST_F(HookTest, DestroyingAHookClosesTheHelpWindowAndPutsThePreviousHandlerBack) {
+    startModule();
+    std::vector<std::int32_t> earlier;
+    setApplicationHelpHandler([&](std::uint16_t, std::int32_t data, bool&) {
+        earlier.push_back(data);
+        return true;
+    });
+    {
+        THookHelpSystem hook(kChmFile, "", 0);
+        applicationHelpContext(HC_INFO);
+        EXPECT_EQ(shownTopic(), "/topics/info.htm");
+    }
+    EXPECT_EQ(HelpViewer::window(), nullptr);
+    applicationHelpContext(HC_BEENDEN);
+    EXPECT_EQ(earlier, std::vector<std::int32_t>{HC_BEENDEN});
+}
+
+TEST_F(HookTest, AWindowDefinitionNameIsPassedBehindTheFileAndIgnoredByTheWindow) {
+    test::writeFile(m_dir.file("debug.debug"), {});
+    startModule();
+    EXPECT_EQ(HHHelpContext(kChmFile, HC_ICDSUCHE, "Haupt", 0), kHelpShown);
+    EXPECT_EQ(shownTopic(), "/topics/icdsuche.htm");
+    const std::vector<std::string> lines = linesOf(m_dir.file("HHDebug.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].ends_with("ShowContext(\"" + kChmFile + ">Haupt\", 0)"))
+        << lines[lines.size() - 2];
+}
+
 TEST_F(HookTest, RequestsBeforeAnyHookAreDropped) {
     startModule();
     EXPECT_FALSE(applicationHelpContext(HC_UEBERSICHT));
