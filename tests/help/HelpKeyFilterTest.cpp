@@ -107,5 +107,25 @@ TEST_F(F1Test, OnlyTheOuterOfTwoModulesHandlesF1) {
     EXPECT_EQ(HelpModule::instance(), &inner);
 }
 
+TEST_F(F1Test, InTheMenuBarsKeyboardModeTheHighlightedTitleCounts) {
+    QMainWindow window;
+    window.setProperty(HelpKeyFilter::kProperty, 1);
+    auto* edit = new QLineEdit;
+    edit->setProperty(HelpKeyFilter::kProperty, 1000);
+    window.setCentralWidget(edit);
+    QMenu* datei = window.menuBar()->addMenu("&Datei");
+    datei->menuAction()->setProperty(HelpKeyFilter::kProperty, 9);
+    datei->addAction("x");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Alt);  // Alt alone puts the menu bar into keyboard mode
+    ASSERT_EQ(window.menuBar()->activeAction(), datei->menuAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].second, 9);
+}
+
 }  // namespace
 }  // namespace lexadon
