@@ -136,6 +136,21 @@ TEST_F(HookTest, Percent20InThePathStandsForABlankAndOuterBlanksAreDropped) {
     EXPECT_EQ(HelpViewer::window()->helpFile().toStdString(), m_dir.file("Praxis Hilfe/ICD10.CHM"));
 }
 
+// Started in the root folder, the help path holds "//" before the file name; it stays so.
+TEST_F(HookTest, TwoSlashesInARowArePassedOnUnchanged) {
+    test::writeFile(m_dir.file("debug.debug"), {});
+    test::copyFile(kChmFile, m_dir.file("ICD10.CHM"));
+    startModule();
+    const std::string path = m_dir.path() + "//ICD10.CHM";
+    THookHelpSystem::Create(path, "", 0);
+    applicationHelpContext(HC_SORT_DIAGNOSE);
+    EXPECT_EQ(shownTopic(), "/topics/sortdiagnose.htm");
+    EXPECT_EQ(HelpViewer::window()->helpFile().toStdString(), path);
+    const std::vector<std::string> lines = linesOf(m_dir.file("HHDebug.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].ends_with("ShowContext(\"" + path + "\", 0)")) << lines[lines.size() - 2];
+}
+
 TEST_F(HookTest, AMissingOrDamagedHelpFileShowsTheWindowsNoticeAndNoMessage) {
     test::writeFile(m_dir.file("kaputt.chm"), std::vector<char>(300, 'x'));
     startModule();
