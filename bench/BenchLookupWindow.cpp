@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <memory>
 
 #include "BenchSupport.h"
 #include "QtText.h"
@@ -50,11 +51,13 @@ void BM_ProcessEventsOncePerRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessEventsOncePerRecord)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The whole run as the lookup window makes it: notices repainted at once, and with argument 1
-// the message loop's turn before every record and every tag.
+// The whole run as the lookup window makes it: notices repainted at once; with the first
+// argument 1 the message loop's turn before every record and every tag; with the second 1 the
+// (hidden) grid bound to the table, following its cursor.
 void BM_ReorganisationThroughTheWindow(benchmark::State& state) {
     application();
     const bool withMessages = state.range(0) != 0;
+    const bool withGrid = state.range(1) != 0;
     TProgressHinweis notice;
     notice.show();
     const std::string dir = bench::fullSizeTableDir() + "/window-run";
@@ -72,11 +75,26 @@ void BM_ReorganisationThroughTheWindow(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
         Table table;
         table.setDatabaseName(dir);
+        std::unique_ptr<ThesaurusModel> model;
+        std::unique_ptr<ThesaurusGrid> grid;
+        if (withGrid) {
+            model = std::make_unique<ThesaurusModel>(table);
+            grid = std::make_unique<ThesaurusGrid>();
+            grid->resize(535, 535);
+            grid->setThesaurusModel(model.get());
+        }
         state.ResumeTiming();
         reorganiseThesaurus(table, hooks);
+        state.PauseTiming();
+        grid.reset();
+        model.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReorganisationThroughTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReorganisationThroughTheWindow)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The grid over the full-size table in diagnosis order: a jump of the cursor to a far row and the
 // repaint that shows it, as after a keystroke of the lookup.

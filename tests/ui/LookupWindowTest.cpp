@@ -25,6 +25,7 @@
 #include "TProgressHinweis.h"
 #include "TTarvik.h"
 #include "Table.h"
+#include "ThesaurusGrid.h"
 #include "UiTestSupport.h"
 
 using lexadon::Field;
@@ -247,8 +248,23 @@ private slots:
     void gridFollowsTheCursorAndBack() {
         table().moveToRow(150);
         QCOMPARE(grid()->currentIndex().row(), 150);
-        QVERIFY(!grid()->model()->headerData(150, Qt::Vertical, Qt::DecorationRole).isNull());
-        QVERIFY(grid()->model()->headerData(149, Qt::Vertical, Qt::DecorationRole).isNull());
+        QCOMPARE(static_cast<ThesaurusGrid*>(grid())->indicatorRow(), 150);
+        // The indicator column draws its mark on that row and on no other.
+        {
+            QHeaderView* rows = grid()->verticalHeader();
+            const QImage image = rows->grab().toImage();
+            const int top = rows->sectionViewportPosition(150);
+            int inside = 0;
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 60)
+                        ++(y >= top && y < top + rows->sectionSize(150) ? inside : outside);
+                }
+            }
+            QVERIFY(inside > 0);
+            QCOMPARE(outside, 0);
+        }
         QVERIFY(grid()->viewport()->rect().contains(grid()->visualRect(grid()->currentIndex())));
 
         grid()->setFocus();

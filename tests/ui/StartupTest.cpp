@@ -278,6 +278,10 @@ private slots:
         QVERIFY(table.exclusive());
         QCOMPARE(table.indexName(), std::string("INDEX_FELD"));
         QCOMPARE(lexadon::screenCursor(), Qt::ArrowCursor);
+        // The grid, hidden while the run moved the cursor, stands on the table's row again.
+        auto* grid = program.tarvik.findChild<QAbstractItemView*>("DBGrid_ICD10");
+        QCOMPARE(grid->model()->rowCount(), 300);
+        QCOMPARE(grid->currentIndex().row(), int(table.currentRow()));
 
         // Exclusive until a sort switch reopens it shared; the focus coming back is none.
         program.tarvik.activateWindow();

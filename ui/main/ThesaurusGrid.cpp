@@ -2,11 +2,55 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPainter>
+#include <QPolygon>
 #include <QToolTip>
 
 #include "ThesaurusModel.h"
 
+namespace {
+
+// The indicator column: a row header that draws a small black triangle on the current row.
+class IndicatorHeader : public QHeaderView {
+public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    int markedRow() const { return m_markedRow; }
+    void markRow(int row) {
+        if (row == m_markedRow)
+            return;
+        m_markedRow = row;
+        viewport()->update();
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (logicalIndex != m_markedRow)
+            return;
+        painter->save();
+        // The style may leave the painter clipped to the section's label, which is empty here.
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::black);
+        const QPoint c = rect.center();
+        painter->drawPolygon(QPolygon({c + QPoint(-2, -4), c + QPoint(2, 0), c + QPoint(-2, 4)}));
+        painter->restore();
+    }
+
+private:
+    int m_markedRow = -1;
+};
+
+IndicatorHeader* indicator(const QTableView* view) {
+    return static_cast<IndicatorHeader*>(view->verticalHeader());
+}
+
+}  // namespace
+
 ThesaurusGrid::ThesaurusGrid(QWidget* parent) : QTableView(parent) {
+    setVerticalHeader(new IndicatorHeader(this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
@@ -82,8 +126,17 @@ void ThesaurusGrid::currentChanged(const QModelIndex& current, const QModelIndex
 }
 
 void ThesaurusGrid::followCursor(int row) {
-    if (row < 0 || !model())
+    if (row < 0 || !model()) {
+        indicator(this)->markRow(-1);
         return;
+    }
+    // A hidden grid catches up when it is shown: the reorganisation moves the cursor over every
+    // record while the window is hidden.
+    if (!isVisible()) {
+        m_behind = true;
+        return;
+    }
+    m_behind = false;
     const QModelIndex target = model()->index(row, std::max(currentIndex().column(), 0));
     const int oldRow = currentIndex().isValid() ? currentIndex().row() : -1;
     // A step to the next or previous row scrolls by one (the view does that itself when the
@@ -98,6 +151,17 @@ void ThesaurusGrid::followCursor(int row) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_following = false;
     }
+    indicator(this)->markRow(row);
+}
+
+int ThesaurusGrid::indicatorRow() const {
+    return indicator(this)->markedRow();
+}
+
+void ThesaurusGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_behind && m_model)
+        followCursor(m_model->cursorRow());
 }
 
 bool ThesaurusGrid::viewportEvent(QEvent* event) {

@@ -17,6 +17,8 @@ public:
 
     void setThesaurusModel(lexadon::ThesaurusModel* model);
     lexadon::ThesaurusModel* thesaurusModel() const { return m_model; }
+    // The row the indicator column marks, -1 for none.
+    int indicatorRow() const;
 
     void keyboardSearch(const QString& search) override;
 
@@ -24,10 +26,12 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followCursor(int row);
 
     QPointer<lexadon::ThesaurusModel> m_model;
     bool m_following = false;  // the grid is moving to the table's row, not the other way round
+    bool m_behind = false;     // the cursor moved while the grid was hidden
 };

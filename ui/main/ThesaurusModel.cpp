@@ -1,8 +1,5 @@
 #include "ThesaurusModel.h"
 
-#include <QPainter>
-#include <QPolygon>
-
 #include "QtText.h"
 #include "Table.h"
 
@@ -18,23 +15,10 @@ Qt::Alignment columnAlignment(int column) {
     return column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
 }
 
-// A small black triangle pointing at the current row.
-QPixmap indicatorPixmap() {
-    QPixmap pixmap(7, 9);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(QPolygon({QPoint(1, 0), QPoint(5, 4), QPoint(1, 8)}));
-    return pixmap;
-}
-
 }  // namespace
 
-ThesaurusModel::ThesaurusModel(Table& table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_indicator(indicatorPixmap()) {
+ThesaurusModel::ThesaurusModel(Table& table, QObject* parent) : QAbstractTableModel(parent), m_table(table) {
     m_table.setChangeListener([this](Table::Change change) { tableChanged(static_cast<int>(change)); });
-    m_markedRow = cursorRow();
 }
 
 ThesaurusModel::~ThesaurusModel() {
@@ -72,8 +56,6 @@ QVariant ThesaurusModel::headerData(int section, Qt::Orientation orientation, in
             return QVariant::fromValue(columnAlignment(section));
         return {};
     }
-    if (role == Qt::DecorationRole && section == m_markedRow)
-        return m_indicator;
     return {};
 }
 
@@ -94,22 +76,12 @@ void ThesaurusModel::moveCursor(int row) {
 }
 
 void ThesaurusModel::tableChanged(int change) {
-    const int row = cursorRow();
     if (static_cast<Table::Change>(change) == Table::Change::Layout) {
         // The table tells after the fact; the view only needs to drop everything it knew.
         beginResetModel();
-        m_markedRow = row;
         endResetModel();
-    } else {
-        const int old = std::exchange(m_markedRow, row);
-        if (old == row)
-            return;
-        if (old >= 0)
-            emit headerDataChanged(Qt::Vertical, old, old);
-        if (row >= 0)
-            emit headerDataChanged(Qt::Vertical, row, row);
     }
-    emit cursorMoved(row);
+    emit cursorMoved(cursorRow());
 }
 
 }  // namespace lexadon

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QPixmap>
 
 namespace lexadon {
 
@@ -13,7 +12,7 @@ class Table;
 // data() costs the same at any row and any table size.
 //
 // The table's cursor is the current row: the model listens to the table and reports each move
-// through cursorMoved(), and moveCursor() moves the table. The row header marks the current row.
+// through cursorMoved(), and moveCursor() moves the table.
 class ThesaurusModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,8 +41,6 @@ private:
     void tableChanged(int change);
 
     Table& m_table;
-    int m_markedRow = -1;  // the row whose header shows the indicator
-    QPixmap m_indicator;
 };
 
 }  // namespace lexadon
