@@ -280,10 +280,13 @@ private slots:
         // Letters do not move the grid.
         QTest::keyClick(grid(), Qt::Key_A);
         QCOMPARE(table().currentRow(), std::size_t{kRecords - 1});
-        // A click on a row makes it the table's current record.
+        // A click on a row makes it the table's current record, and shows its detail report.
         const QRect cell = grid()->visualRect(grid()->model()->index(grid()->rowAt(40), 0));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(int(table().currentRow()), grid()->rowAt(40));
+        QCOMPARE(m_messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_messages->entries.front().caption, QStringLiteral("Informationen"));
+        m_messages->entries.clear();
     }
 
     // The switch runs in full, by menu or by focus, also for the order that is active already.

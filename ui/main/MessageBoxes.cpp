@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "Application.h"
+#include "MessageLayout.h"
 
 namespace lexadon {
 
@@ -11,8 +12,9 @@ namespace {
 class ModalMessageBoxes final : public MessageBoxes {
 public:
     void show(MessageIcon icon, const QString& caption, const QString& text) override {
-        QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
+        const MessageLayout layout = layoutMessage(text);
+        QMessageBox box(qtIcon(icon), caption, layout.text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(layout.richText ? Qt::RichText : Qt::PlainText);
         if (Application* app = Application::instance())
             app->execModal(box);
         else

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,11 +19,14 @@
 #include "Application.h"
 #include "CapitalsValidator.h"
 #include "ChapterIndicator.h"
+#include "Cp1252.h"
+#include "DetailReport.h"
 #include "HelpContexts.h"
 #include "HelpRequests.h"
 #include "HhFuncs.h"
 #include "KeyTranslation.h"
 #include "LookupKeys.h"
+#include "LookupSteps.h"
 #include "MessageBoxes.h"
 #include "Ownfunc.h"
 #include "QtText.h"
@@ -87,6 +91,15 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
     }
 };
+
+// A search edit's text as Windows-1252, one byte per character so that positions carry over.
+// Typing puts nothing else in; a character pasted from outside the code page reads as "?".
+std::string editText(const QLineEdit& edit) {
+    std::string text;
+    for (QChar ch : edit.text())
+        text += lexadon::cp1252FromCodePoint(ch.unicode()).value_or('?');
+    return text;
+}
 
 }  // namespace
 
@@ -272,19 +285,10 @@ void TTarvik::switchOrder(bool diagnosis) {
         m_ui->MICD10->setChecked(true);
         m_ui->MDiagnose->setChecked(false);
     }
-    ICD10_DBF.close();
-    ICD10_DBF.setExclusive(false);
-    ICD10_DBF.open();
-    ICD10_DBF.setIndexName(std::string(diagnosis ? lexadon::kTagDiagnosis : lexadon::kTagCode));
-
-    // The diagnosis order starts at the first key not less than "1", which skips the keys made
-    // of punctuation; the code order at its first record.
-    lexadon::LookupKeys& keys = lexadon::lookupKeys();
-    keys.current.assign(1, diagnosis ? '1' : ' ');
-    ICD10_DBF.first();
-    ICD10_DBF.seekNearest(keys.current);
-    keys.current.clear();
-    keys.previous.clear();
+    // Reopened shared on the order's tag; the diagnosis order starts at the first key not less
+    // than "1", which skips the keys made of punctuation, the code order at its first record.
+    lexadon::LookupSteps(ICD10_DBF, lexadon::lookupKeys(), nullptr)
+        .switchOrder(diagnosis ? lexadon::LookupEdit::Diagnosis : lexadon::LookupEdit::Code);
 
     (diagnosis ? m_ui->ESuchICD : m_ui->ESuchtext)->clear();
     ChapterIndicator();
@@ -320,17 +324,41 @@ void TTarvik::ETextKeyDown(QObject*, std::uint16_t& key, Qt::KeyboardModifiers) 
 }
 
 void TTarvik::ESuchtextKeyPress(char& key) {
-    // Still to come with the incremental lookup: the selection rule, the reset by a blank and the
-    // seek step. Esc and the chapter line are in place.
-    if (key == kEsc)
-        MBeendenClick();
-    ChapterIndicator();
+    lookupKeyPress(lexadon::LookupEdit::Diagnosis, *m_ui->ESuchtext, key);
 }
 
 void TTarvik::ESuchICDKeyPress(char& key) {
-    // Still to come with the incremental lookup: the selection rule, the reset by a blank, the
-    // point after the third character and the seek step. Esc and the chapter line are in place.
-    if (key == kEsc)
+    lookupKeyPress(lexadon::LookupEdit::Code, *m_ui->ESuchICD, key);
+}
+
+// The incremental lookup of a search edit. The edit's text is set where the lookup changes it
+// (emptied, or a code rebuilt with its point) before a refusal is shown; a character that is not
+// swallowed the edit then inserts itself. The chapter line is refreshed last, whatever the key.
+void TTarvik::lookupKeyPress(lexadon::LookupEdit edit, QLineEdit& lineEdit, char& key) {
+    lexadon::LookupEditState state;
+    state.text = editText(lineEdit);
+    state.caret = static_cast<std::size_t>(lineEdit.cursorPosition());
+    state.selStart =
+        static_cast<std::size_t>(lineEdit.hasSelectedText() ? lineEdit.selectionStart() : lineEdit.cursorPosition());
+    state.selLength = static_cast<std::size_t>(lineEdit.selectionLength());
+    const std::string before = state.text;
+    auto showState = [&] {
+        if (state.text == before)
+            return;
+        lineEdit.setText(lexadon::toQt(state.text));
+        lineEdit.setCursorPosition(static_cast<int>(state.caret));
+    };
+
+    lexadon::LookupSteps steps(ICD10_DBF, lexadon::lookupKeys(), [&](const std::string& message) {
+        showState();
+        lexadon::showErrorMessage(lexadon::toQt(message));
+    });
+    const lexadon::LookupKeyResult result = steps.keyPress(edit, state, key);
+    if (result.textChanged)
+        showState();
+    if (result.swallowed)
+        key = 0;
+    if (result.closeWindow)
         MBeendenClick();
     ChapterIndicator();
 }
@@ -370,9 +398,10 @@ void TTarvik::ChapterIndicator() {
 
 // ---- Detail report, full-text search, help --------------------------------------------------
 
-// `column` is the clicked column, -1 for Enter; it is not used.
+// `column` is the clicked column, -1 for Enter; it is not used. The report only reads the
+// current row: the cursor stays and nothing is written.
 void TTarvik::DBGrid_ICD10CellClick(int) {
-    // Still to come with the detail report: the information box on the current row.
+    lexadon::showInformationMessage(lexadon::toQt(lexadon::buildDetailReport(lexadon::detailFields(ICD10_DBF))));
 }
 
 void TTarvik::BVolltextsucheClick() {
@@ -518,8 +547,13 @@ bool TTarvik::routeKeyPress(QObject* watched, QKeyEvent& event) {
     }
 
     const std::optional<char> typed = lexadon::typedCharacter(event);
-    if (!typed)
-        return false;
+    if (!typed) {
+        // A search edit holds Windows-1252 text only: a character outside it is swallowed
+        // without a seek.
+        const bool searchEdit = watched == m_ui->ESuchtext || watched == m_ui->ESuchICD;
+        return searchEdit && !event.text().isEmpty() && event.text().front().unicode() >= 0x20 &&
+               event.text().front().unicode() != 0x7F;
+    }
     char key = *typed;
     (this->*keyPress)(key);
     if (key == 0)

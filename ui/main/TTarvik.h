@@ -8,6 +8,7 @@
 #include "Table.h"
 
 class QLabel;
+class QLineEdit;
 class TProgressHinweis;
 
 namespace Ui {
@@ -16,7 +17,8 @@ class TTarvik;
 
 namespace lexadon {
 class ThesaurusModel;
-}
+enum class LookupEdit;
+}  // namespace lexadon
 
 // The lookup window, the program's main window: the thesaurus in a read-only grid, sorted by the
 // search key of the wording or by the ICD-10 code, the two incremental search edits, the
@@ -72,6 +74,7 @@ private:
     void ETextKeyDown(QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift);
     void ESuchtextKeyPress(char& key);
     void ESuchICDKeyPress(char& key);
+    void lookupKeyPress(lexadon::LookupEdit edit, QLineEdit& lineEdit, char& key);
     void ESuchVolltextKeyPress(char& key);
     void DBGrid_ICD10KeyPress(char& key);
     void DBGrid_ICD10KeyUp(std::uint16_t& key, Qt::KeyboardModifiers shift);
