@@ -1,6 +1,7 @@
 // Typing into the real search edits of the lookup window, and the detail report of a grid row.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTextDocument>
@@ -8,10 +9,12 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "ChapterIndicator.h"
 #include "Cp1252.h"
 #include "DbfFile.h"
 #include "LookupKeys.h"
 #include "MessageLayout.h"
+#include "QtText.h"
 #include "SearchKey.h"
 #include "TProgressHinweis.h"
 #include "TTarvik.h"
@@ -182,6 +185,9 @@ private slots:
         QCOMPARE(e->cursorPosition(), caret);
         QCOMPARE(currentText(), record);
         QCOMPARE(grid()->currentIndex().row(), int(table().currentRow()));
+        // The chapter line follows the last move, also after a reset or a refusal.
+        QCOMPARE(child<QLabel>("SBICD10_TitlePanel")->text(),
+                 lexadon::toQt(lexadon::chapterLine(table().fieldView(Field::IcdKode))));
         if (message.isEmpty()) {
             QVERIFY(m_messages->entries.empty());
         } else {
@@ -260,8 +266,8 @@ private slots:
         QCOMPARE(m_messages->entries.back().text, QStringLiteral("Diagnose \"HE\" nicht gefunden!"));
     }
 
-    // Enter in the grid and a click on a data cell give the same box; the title row and the
-    // indicator column give none.
+    // Enter in the grid and a click on a data cell give the same box; the right button, the
+    // title row and the indicator column give none.
     void detailReport() {
         QLineEdit* e = focusEdit("ESuchtext");
         typeText(e, QString::fromUtf8("hü"));
@@ -283,6 +289,7 @@ private slots:
         }
         QCOMPARE(table().currentRow(), row);
 
+        QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, cell.center());
         QHeaderView* titles = grid()->horizontalHeader();
         QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionPosition(0) + 5, 5));
         QHeaderView* indicator = grid()->verticalHeader();
