@@ -24,7 +24,7 @@ std::string_view indexTag(LookupEdit edit);
 std::size_t maxEditLength(LookupEdit edit);
 
 // What a single-line edit holds when a key press reaches it. Text is Windows-1252; positions
-// count bytes from 0. The caret stands at selStart + selLength when there is a selection.
+// count bytes from 0; the caret stands at either end of a selection.
 struct LookupEditState {
     std::string text;
     std::size_t selStart = 0;
