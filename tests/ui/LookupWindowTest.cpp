@@ -19,7 +19,7 @@
 
 #include "Application.h"
 #include "ChapterIndicator.h"
-#include "KeyTranslation.h"
+#include "InputTranslation.h"
 #include "LookupKeys.h"
 #include "QtText.h"
 #include "TProgressHinweis.h"
@@ -39,10 +39,10 @@ lexadon::Application* app() {
     return lexadon::Application::instance();
 }
 
-void sendWheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void sendWheel(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF pos(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -396,20 +396,24 @@ private slots:
     // or changes by itself.
     void wheel_data() {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<int>("delta");
+        QTest::addColumn<QPoint>("angleDelta");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("move");
-        QTest::newRow("drop-down list, towards the user") << "CBArztgruppen" << -120 << 1;
-        QTest::newRow("drop-down list, away") << "CBArztgruppen" << 120 << -1;
-        QTest::newRow("drop-down list, three notches at once") << "CBArztgruppen" << -360 << 1;
-        QTest::newRow("grid") << "DBGrid_ICD10" << -120 << 1;
-        QTest::newRow("grid, fast turn away") << "DBGrid_ICD10" << 480 << -1;
-        QTest::newRow("diagnosis edit") << "ESuchtext" << -120 << 1;
-        QTest::newRow("button") << "BVolltextsuche" << 120 << -1;
-        QTest::newRow("no delta") << "CBArztgruppen" << 0 << 0;
+        QTest::newRow("drop-down list, towards the user") << "CBArztgruppen" << QPoint(0, -120) << 0 << 1;
+        QTest::newRow("drop-down list, away") << "CBArztgruppen" << QPoint(0, 120) << 0 << -1;
+        QTest::newRow("drop-down list, three notches at once") << "CBArztgruppen" << QPoint(0, -360) << 0 << 1;
+        QTest::newRow("drop-down list, sideways") << "CBArztgruppen" << QPoint(120, 0) << 0 << 0;
+        QTest::newRow("grid") << "DBGrid_ICD10" << QPoint(0, -120) << 0 << 1;
+        QTest::newRow("grid, fast turn away") << "DBGrid_ICD10" << QPoint(0, 480) << 0 << -1;
+        QTest::newRow("diagnosis edit") << "ESuchtext" << QPoint(0, -120) << 0 << 1;
+        QTest::newRow("diagnosis edit, Ctrl held") << "ESuchtext" << QPoint(0, -120) << int(Qt::ControlModifier) << 1;
+        QTest::newRow("button") << "BVolltextsuche" << QPoint(0, 120) << 0 << -1;
+        QTest::newRow("no delta") << "CBArztgruppen" << QPoint(0, 0) << int(Qt::ShiftModifier) << 0;
     }
     void wheel() {
         QFETCH(QString, target);
-        QFETCH(int, delta);
+        QFETCH(QPoint, angleDelta);
+        QFETCH(int, modifiers);
         QFETCH(int, move);
         auto* groups = child<QComboBox>("CBArztgruppen");
         groups->setCurrentIndex(4);
@@ -421,7 +425,7 @@ private slots:
         QWidget* receiver = child<QWidget>(qPrintable(target));
         if (target == "DBGrid_ICD10")
             receiver = grid()->viewport();
-        sendWheel(receiver, delta);
+        sendWheel(receiver, angleDelta, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(table().currentRow()), 100 + move);
         QCOMPARE(groups->currentIndex(), 4);
         QCOMPARE(grid()->verticalScrollBar()->value(), scroll);
@@ -436,7 +440,7 @@ private slots:
         groups->showPopup();
         QWidget* list = groups->view()->viewport();
         QVERIFY(list->isVisible());
-        sendWheel(list, -120);
+        sendWheel(list, QPoint(0, -120));
         QCOMPARE(table().currentRow(), std::size_t{51});
         QCOMPARE(groups->view()->currentIndex().row(), 2);
         groups->hidePopup();

@@ -13,7 +13,6 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-#include <limits>
 #include <string>
 
 #include "Application.h"
@@ -24,7 +23,7 @@
 #include "HelpContexts.h"
 #include "HelpRequests.h"
 #include "HhFuncs.h"
-#include "KeyTranslation.h"
+#include "InputTranslation.h"
 #include "LookupKeys.h"
 #include "LookupSteps.h"
 #include "MessageBoxes.h"
@@ -62,27 +61,6 @@ std::string workingDirectory() {
     return QFile::encodeName(QDir::currentPath()).toStdString();
 }
 
-// The parameter word of a wheel message: the delta in the upper half, the mouse buttons and
-// Shift/Ctrl in the lower.
-std::int32_t wheelParameter(const QWheelEvent& event) {
-    const int delta = std::clamp(event.angleDelta().y(), int{std::numeric_limits<std::int16_t>::min()},
-                                 int{std::numeric_limits<std::int16_t>::max()});
-    std::uint32_t keys = 0;
-    const Qt::MouseButtons buttons = event.buttons();
-    if (buttons & Qt::LeftButton)
-        keys |= 0x01;
-    if (buttons & Qt::RightButton)
-        keys |= 0x02;
-    if (event.modifiers() & Qt::ShiftModifier)
-        keys |= 0x04;
-    if (event.modifiers() & Qt::ControlModifier)
-        keys |= 0x08;
-    if (buttons & Qt::MiddleButton)
-        keys |= 0x10;
-    const std::uint32_t word = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << 16) | keys;
-    return static_cast<std::int32_t>(word);
-}
-
 // The items of the drop-down list are 13 pixels high.
 class ListItemDelegate : public QStyledItemDelegate {
 public:
@@ -99,6 +77,21 @@ std::string editText(const QLineEdit& edit) {
     for (QChar ch : edit.text())
         text += lexadon::cp1252FromCodePoint(ch.unicode()).value_or('?');
     return text;
+}
+
+// The application's error report around a handler that is not called from an event; under a
+// QApplication that is not ours (a test of another window) the error passes on.
+template <typename Handler>
+void reportingErrors(Handler&& handler) {
+    if (lexadon::Application* app = lexadon::Application::instance())
+        app->runReporting(handler);
+    else
+        handler();
+}
+
+bool endRequested() {
+    const lexadon::Application* app = lexadon::Application::instance();
+    return app && app->endRequested();
 }
 
 }  // namespace
@@ -160,7 +153,7 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
     // Handlers bound to signals report their errors themselves, so that an error never unwinds
     // through the menu's or the button's own code.
     auto bind = [this](void (TTarvik::*handler)()) {
-        return [this, handler] { lexadon::Application::instance()->runReporting([&] { (this->*handler)(); }); };
+        return [this, handler] { reportingErrors([&] { (this->*handler)(); }); };
     };
     connect(m_ui->MDatenreorganisieren, &QAction::triggered, this, bind(&TTarvik::MDatenreorganisierenClick));
     connect(m_ui->MBeenden, &QAction::triggered, this, bind(&TTarvik::MBeendenClick));
@@ -171,7 +164,7 @@ TTarvik::TTarvik(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<U
     connect(m_ui->BVolltextsuche, &QPushButton::clicked, this, bind(&TTarvik::BVolltextsucheClick));
     connect(m_ui->DBGrid_ICD10, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            lexadon::Application::instance()->runReporting([&] { DBGrid_ICD10CellClick(index.column()); });
+            reportingErrors([&] { DBGrid_ICD10CellClick(index.column()); });
     });
 
     // The help units report through the program's message boxes.
@@ -209,12 +202,16 @@ void TTarvik::setVisible(bool visible) {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
-    lexadon::Application* app = lexadon::Application::instance();
-    m_inFormShow = true;
-    app->runReporting([this] { FormShow(); });
-    m_inFormShow = false;
+    {
+        m_inFormShow = true;
+        const struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_inFormShow};
+        reportingErrors([this] { FormShow(); });
+    }
     // A program that is ending does not put its window on the screen again.
-    if (app->endRequested())
+    if (endRequested())
         return;
     QMainWindow::setVisible(true);
     activateWindow();
@@ -254,7 +251,10 @@ void TTarvik::closeEvent(QCloseEvent* event) {
 void TTarvik::MInfoClick() {
     // A fresh box for every request, freed once it is closed.
     TAboutBox box;
-    lexadon::Application::instance()->execModal(box);
+    if (lexadon::Application* app = lexadon::Application::instance())
+        app->execModal(box);
+    else
+        box.exec();
 }
 
 // ---- Sort orders ----------------------------------------------------------------------------
@@ -467,7 +467,7 @@ void TTarvik::Datenreorganisieren() {
         lexadon::showErrorMessage(QString::fromUtf8(kFatalDatabaseError));
         MBeendenClick();
     }
-    if (lexadon::Application::instance()->endRequested())
+    if (endRequested())
         return;
     show();
     raise();
@@ -491,7 +491,7 @@ bool TTarvik::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Wheel:
             if (belongsHere(watched)) {
-                std::int32_t wheelParam = wheelParameter(*static_cast<QWheelEvent*>(event));
+                std::int32_t wheelParam = lexadon::wheelParameter(*static_cast<QWheelEvent*>(event));
                 MouseWheelHandler(wheelParam);
                 return true;
             }

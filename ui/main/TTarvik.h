@@ -31,7 +31,7 @@ enum class LookupEdit;
 //
 // Handlers carry the names of the control and event they serve. Key-press handlers receive the
 // typed character as one Windows-1252 byte and swallow it by setting it to 0; key-down handlers
-// receive the virtual-key code (see KeyTranslation.h) the same way. One event filter turns Qt's
+// receive the virtual-key code (see InputTranslation.h) the same way. One event filter turns Qt's
 // key, focus and wheel events into these calls. Errors raised by a handler are not caught here:
 // the application reports them and the program goes on.
 class TTarvik : public QMainWindow {

@@ -1,7 +1,7 @@
 target_sources(lexadon_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CapitalsValidator.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KeyTranslation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InputTranslation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtText.cpp

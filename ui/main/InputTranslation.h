@@ -4,6 +4,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QWheelEvent;
 
 namespace lexadon {
 
@@ -18,5 +19,11 @@ std::uint16_t virtualKeyCode(const QKeyEvent& event);
 // Backspace (8) and Ctrl with a letter. None for Tab and Delete, for Alt with a key, for keys
 // that type nothing and for characters outside Windows-1252.
 std::optional<char> typedCharacter(const QKeyEvent& event);
+
+// The wheel handler receives the wheel message's parameter word: the vertical delta (negative
+// when the wheel turns towards the user) in the upper 16 bits, the mouse buttons and Shift/Ctrl
+// in the lower (left 0x01, right 0x02, Shift 0x04, Ctrl 0x08, middle 0x10). A horizontal scroll,
+// which has no vertical delta, gives 0.
+std::int32_t wheelParameter(const QWheelEvent& event);
 
 }  // namespace lexadon

@@ -1,6 +1,10 @@
-#include "KeyTranslation.h"
+#include "InputTranslation.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
 
 #include "Cp1252.h"
 
@@ -90,6 +94,27 @@ std::optional<char> typedCharacter(const QKeyEvent& event) {
     if (text.size() != 1)
         return std::nullopt;
     return cp1252FromCodePoint(text.front().unicode());
+}
+
+std::int32_t wheelParameter(const QWheelEvent& event) {
+    const int delta = std::clamp(event.angleDelta().y(), int{std::numeric_limits<std::int16_t>::min()},
+                                 int{std::numeric_limits<std::int16_t>::max()});
+    if (delta == 0)
+        return 0;
+    std::uint32_t keys = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        keys |= 0x01;
+    if (buttons & Qt::RightButton)
+        keys |= 0x02;
+    if (event.modifiers() & Qt::ShiftModifier)
+        keys |= 0x04;
+    if (event.modifiers() & Qt::ControlModifier)
+        keys |= 0x08;
+    if (buttons & Qt::MiddleButton)
+        keys |= 0x10;
+    const std::uint32_t word = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << 16) | keys;
+    return static_cast<std::int32_t>(word);
 }
 
 }  // namespace lexadon
