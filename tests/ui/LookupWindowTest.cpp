@@ -297,6 +297,7 @@ private slots:
         QTest::newRow("menu: diagnosis again") << "MDiagnose" << true;
         QTest::newRow("focus: Tab into the code edit") << "Tab" << false;
         QTest::newRow("focus: click back into the diagnosis edit") << "click" << true;
+        QTest::newRow("focus: Alt+K from the grid") << "Alt+K" << true;
     }
     void sortSwitch() {
         QFETCH(QString, how);
@@ -313,6 +314,10 @@ private slots:
         } else if (how == "click") {
             focus("DBGrid_ICD10");
             QTest::mouseClick(diagnosisEdit, Qt::LeftButton);
+        } else if (how == "Alt+K") {
+            focus("DBGrid_ICD10");
+            QTest::keyClick(grid(), Qt::Key_K, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), diagnosisEdit);
         } else {
             child<QAction>(qPrintable(how))->trigger();
             // A menu choice leaves the focus where it was.
