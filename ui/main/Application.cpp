@@ -6,12 +6,15 @@
 #include <exception>
 
 #include "MessageBoxes.h"
+#include "WindowIcon.h"
 
 namespace lexadon {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the lookup window ends the run; hiding or closing any other window does not.
     setQuitOnLastWindowClosed(false);
+    // Message boxes and every other window without an icon of its own carry the program's.
+    setWindowIcon(windowIcon());
     // The windows ask for the classic 8-point dialog font; where it is missing a sans serif of
     // similar width stands in, in this order of preference.
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "Arial", "DejaVu Sans"});
