@@ -109,11 +109,12 @@ void BM_GridJumpAndPaint(benchmark::State& state) {
     grid.resize(535, 535);
     grid.setThesaurusModel(&model);
     grid.show();
+    QCoreApplication::processEvents();  // exposed, so that repaints paint
     std::size_t row = 0;
     for (auto _ : state) {
         row = (row + 48611) % table.rowCount();
         table.moveToRow(row);
-        grid.repaint();
+        grid.viewport()->repaint();
     }
 }
 BENCHMARK(BM_GridJumpAndPaint)->Unit(benchmark::kMicrosecond);
@@ -128,13 +129,14 @@ void BM_GridReopenAndPaint(benchmark::State& state) {
     grid.resize(535, 535);
     grid.setThesaurusModel(&model);
     grid.show();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         table.close();
         table.open();
         table.setIndexName(std::string(kTagCode));
         table.first();
         table.seekNearest(" ");
-        grid.repaint();
+        grid.viewport()->repaint();
     }
 }
 BENCHMARK(BM_GridReopenAndPaint)->Unit(benchmark::kMillisecond);
