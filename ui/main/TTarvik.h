@@ -32,8 +32,9 @@ enum class LookupEdit;
 // Handlers carry the names of the control and event they serve. Key-press handlers receive the
 // typed character as one Windows-1252 byte and swallow it by setting it to 0; key-down handlers
 // receive the virtual-key code (see InputTranslation.h) the same way. One event filter turns Qt's
-// key, focus and wheel events into these calls. Errors raised by a handler are not caught here:
-// the application reports them and the program goes on.
+// key, focus and wheel events into these calls. A handler does not catch what the table engine
+// raises: the error goes to the application's default error report, the handler stops there and
+// the program goes on.
 class TTarvik : public QMainWindow {
     Q_OBJECT
 public:
