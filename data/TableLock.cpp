@@ -18,14 +18,16 @@ struct Uses {
     bool exclusive = false;
 };
 
+// The registry is never destroyed: a table object that itself lives until program exit (a static)
+// releases its lock after ordinary statics are gone.
 std::mutex& registryMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::map<std::pair<std::uint64_t, std::uint64_t>, Uses>& registry() {
-    static std::map<std::pair<std::uint64_t, std::uint64_t>, Uses> r;
-    return r;
+    static auto* r = new std::map<std::pair<std::uint64_t, std::uint64_t>, Uses>;
+    return *r;
 }
 
 // dBASE IV engines lock records at 0xEFFFFFFE - n and appends at 0xEFFFFFFF; a whole-table lock

@@ -305,3 +305,26 @@ TEST(TableAccess, LocksConflictBetweenProcesses) {
 
 }  // namespace
 }  // namespace lexadon
+
+namespace lexadon {
+namespace {
+
+// A table object that lives until program exit releases its file after the ordinary statics are
+// gone; that must end the process cleanly.
+TEST(TableAccess, StaticTableOpenAtExitEndsCleanly) {
+    TempDir dir;
+    writeSmallTable(dir.path());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        static Table t;
+        t.setDatabaseName(dir.path());
+        t.open();
+        std::exit(0);  // runs the static destructors
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+}  // namespace
+}  // namespace lexadon
