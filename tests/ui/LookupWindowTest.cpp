@@ -290,6 +290,25 @@ private slots:
     }
 
     // The switch runs in full, by menu or by focus, also for the order that is active already.
+    // A group box's accelerator selects its first control, wherever the focus was in the box before.
+    void groupBoxAcceleratorsSelectTheFirstControl_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Alt+K after the code edit") << "ESuchICD" << int(Qt::Key_K) << "ESuchtext";
+        QTest::newRow("Alt+V after the start button") << "BVolltextsuche" << int(Qt::Key_V) << "ESuchVolltext";
+        QTest::newRow("Alt+V after the group list") << "CBArztgruppen" << int(Qt::Key_V) << "ESuchVolltext";
+    }
+    void groupBoxAcceleratorsSelectTheFirstControl() {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        focus(qPrintable(before));
+        focus("DBGrid_ICD10");
+        QTest::keyClick(grid(), Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(qPrintable(expected)));
+    }
+
     void sortSwitch_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("diagnosis");

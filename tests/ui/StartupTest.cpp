@@ -351,7 +351,7 @@ private slots:
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             QTest::keyClick(&box, key);
-            QVERIFY2(!box.isVisible(), qPrintable(QTest::toString(key)));
+            QVERIFY2(!box.isVisible(), qPrintable(QString::number(key, 16)));
             QCOMPARE(box.result(), int(QDialog::Accepted));
         }
     }

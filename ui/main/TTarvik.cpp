@@ -506,6 +506,14 @@ bool TTarvik::eventFilter(QObject* watched, QEvent* event) {
                 DBGrid_ICD10KeyUp(key, static_cast<QKeyEvent*>(event)->modifiers());
             }
             break;
+        case QEvent::Shortcut:
+            // A group box's accelerator (Alt+K, Alt+V) selects the box's first control every time;
+            // Qt's own would return to whichever child of the box had the focus last.
+            if (watched == m_ui->GroupBox1 || watched == m_ui->GroupBox2) {
+                (watched == m_ui->GroupBox1 ? m_ui->ESuchtext : m_ui->ESuchVolltext)->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+            break;
         case QEvent::FocusIn: {
             // The enter handlers run when the focus moves from another control of this window
             // into a search edit, and at the first activation; not when the window gets the focus
