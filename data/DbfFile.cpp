@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "DbError.h"
+#include "FileImage.h"
 
 namespace lexadon {
 
@@ -49,29 +50,6 @@ void putToday(char* p) {
     p[0] = static_cast<char>(local.tm_year);  // years since 1900, as dBASE stores them
     p[1] = static_cast<char>(local.tm_mon + 1);
     p[2] = static_cast<char>(local.tm_mday);
-}
-
-std::vector<char> readWholeFile(int fd, const std::string& path) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        throwIoError(path, "Dateigröße nicht lesbar");
-    if (!S_ISREG(st.st_mode))
-        throwCorrupt(path, "keine gewöhnliche Datei");
-    std::vector<char> image(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t n = pread(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwIoError(path, "Lesen fehlgeschlagen");
-        }
-        if (n == 0)
-            break;  // the file shrank while reading
-        done += static_cast<std::size_t>(n);
-    }
-    image.resize(done);
-    return image;
 }
 
 }  // namespace

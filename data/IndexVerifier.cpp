@@ -6,6 +6,7 @@
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "FileImage.h"
 #include "MdxFormat.h"
 #include "MdxReader.h"
 #include "MdxWriter.h"
@@ -15,20 +16,7 @@ namespace lexadon {
 
 using namespace mdx;
 
-namespace {
-
-std::string upperBaseName(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 VerifyReport IndexVerifier::verifyFiles(const std::string& dbfPath, const std::string& mdxPath) {
     VerifyReport report;
@@ -102,7 +90,7 @@ void IndexVerifier::checkIndex(const DbfFile& dbf, const std::string& mdxPath, s
     const char* h = m.data();
 
     // File header and tag table, as our writer and the other engines write them.
-    if (reader->dataName() != upperBaseName(dbf.path()))
+    if (reader->dataName() != tableBaseName(dbf.path()))
         fault("der Kopf nennt die Tabelle '" + reader->dataName() + "'");
     if (h[kHdrProduction] != 1)
         fault("das Kennzeichen des Produktionsindex (Byte 24) ist nicht 1");

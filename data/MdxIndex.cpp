@@ -8,6 +8,7 @@
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "FileImage.h"
 #include "MdxReader.h"
 #include "MdxWriter.h"
 #include "TagOrder.h"
@@ -15,18 +16,6 @@
 namespace lexadon {
 
 namespace {
-
-// The upper-cased base name of a table file, as the index header records it.
-std::string dataNameOf(const std::string& dbfPath) {
-    std::string name = dbfPath.substr(dbfPath.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -51,7 +40,7 @@ struct MdxIndex::Impl {
 
 std::unique_ptr<MdxIndex::Impl> MdxIndex::Impl::read(MdxReader& reader, const DbfFile& dbf) {
     const std::string& path = reader.path();
-    if (reader.dataName() != dataNameOf(dbf.path()))
+    if (reader.dataName() != tableBaseName(dbf.path()))
         throw DbError("Die Indexdatei '" + path + "' gehört nicht zur Tabelle '" + dbf.path() +
                       "' (sie nennt die Tabelle '" + reader.dataName() + "')");
     auto impl = std::make_unique<Impl>();
@@ -80,7 +69,7 @@ std::vector<char> MdxIndex::Impl::image(const DbfFile& dbf) const {
     std::vector<MdxTagSource> sources;
     for (const Tag& t : tags)
         sources.push_back({t.order->name(), t.expression, t.order.get()});
-    return buildMdxImage(dataNameOf(dbf.path()), sources);
+    return buildMdxImage(tableBaseName(dbf.path()), sources);
 }
 
 MdxIndex::MdxIndex() = default;

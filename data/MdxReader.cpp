@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "DbError.h"
+#include "FileImage.h"
 #include "MdxFormat.h"
 
 namespace lexadon {
@@ -55,26 +56,7 @@ std::vector<char> MdxReader::readFile(const std::string& path) {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        throwIoError(path, "Dateigröße nicht lesbar");
-    if (!S_ISREG(st.st_mode))
-        throwCorrupt(path, "keine gewöhnliche Datei");
-    std::vector<char> image(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t n = pread(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwIoError(path, "Lesen fehlgeschlagen");
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    image.resize(done);
-    return image;
+    return readWholeFile(fd, path);
 }
 
 void MdxReader::corrupt(const std::string& what) const {
