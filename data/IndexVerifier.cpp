@@ -16,8 +16,6 @@ namespace lexadon {
 
 using namespace mdx;
 
-namespace {}  // namespace
-
 VerifyReport IndexVerifier::verifyFiles(const std::string& dbfPath, const std::string& mdxPath) {
     VerifyReport report;
     std::unique_ptr<DbfFile> dbf;
