@@ -21,6 +21,7 @@
 #include "UiTestSupport.h"
 
 using lexadon::MessageIcon;
+using lexadon::test::LookupWindowRun;
 using lexadon::test::MessageRecorder;
 using lexadon::test::ThesaurusFolder;
 using lexadon::test::WindowLog;
@@ -53,19 +54,12 @@ QStringList expectedList(const std::string& dir, const std::string& query, int g
 class FullTextSearchTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ThesaurusFolder> m_folder;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<WindowLog> m_log;
-    std::unique_ptr<TTarvik> m_window;
-    std::unique_ptr<TProgressHinweis> m_notice;
+    std::unique_ptr<LookupWindowRun> m_run;
     std::unique_ptr<TFormVTSuche> m_form;
 
     template <typename T>
     T* child(const char* name) const {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return m_run->child<T>(name);
     }
     QLineEdit* query() const { return child<QLineEdit>("ESuchVolltext"); }
     QPushButton* start() const { return child<QPushButton>("BVolltextsuche"); }
@@ -78,24 +72,14 @@ class FullTextSearchTest : public QObject {
 private slots:
     void init() {
         app()->clearEndRequest();
-        m_folder = std::make_unique<ThesaurusFolder>(3000, true);
-        m_messages = std::make_unique<MessageRecorder>();
-        m_log = std::make_unique<WindowLog>();
-        m_window = std::make_unique<TTarvik>();
-        m_notice = std::make_unique<TProgressHinweis>();
-        m_window->setProgressHinweis(m_notice.get());
+        auto folder = std::make_unique<ThesaurusFolder>(3000, true);
+        m_run = std::make_unique<LookupWindowRun>(std::move(folder));
         m_form = std::make_unique<TFormVTSuche>();
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_run->showAndActivate());
     }
     void cleanup() {
         m_form.reset();
-        m_window.reset();
-        m_notice.reset();
-        m_log.reset();
-        m_messages.reset();
-        m_folder.reset();
+        m_run.reset();
     }
 
     void blankQueryIsRefused_data() {
@@ -108,18 +92,18 @@ private slots:
         child<QWidget>("DBGrid_ICD10")->setFocus();
         query()->setText(text);
         bool focusAwayWhileShown = false;
-        m_messages->onShow = [&](const MessageRecorder::Entry&) {
+        m_run->messages->onShow = [&](const MessageRecorder::Entry&) {
             focusAwayWhileShown = QApplication::focusWidget() != query();
         };
         start()->click();
-        QCOMPARE(m_messages->entries.size(), std::size_t{1});
-        QCOMPARE(m_messages->entries[0].icon, MessageIcon::Error);
-        QCOMPARE(m_messages->entries[0].caption, QStringLiteral("Fehler"));
-        QCOMPARE(m_messages->entries[0].text, QStringLiteral("Kein Suchtext angegeben!"));
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_run->messages->entries[0].icon, MessageIcon::Error);
+        QCOMPARE(m_run->messages->entries[0].caption, QStringLiteral("Fehler"));
+        QCOMPARE(m_run->messages->entries[0].text, QStringLiteral("Kein Suchtext angegeben!"));
         QVERIFY(focusAwayWhileShown);
         QCOMPARE(QApplication::focusWidget(), query());
         QVERIFY(!m_form->isVisible());
-        QVERIFY(!m_window->scanTable().active());
+        QVERIFY(!m_run->window->scanTable().active());
     }
 
     // After a search, a refused one leaves the window and its list as they were.
@@ -130,14 +114,14 @@ private slots:
         const QString caption = m_form->windowTitle();
         query()->setText(" ");
         start()->click();
-        QCOMPARE(m_messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{1});
         QVERIFY(m_form->isVisible());
         QCOMPARE(hitList()->toPlainText(), list);
         QCOMPARE(m_form->windowTitle(), caption);
     }
 
     void scanListsTheHitsWithoutMovingTheGrid() {
-        lexadon::Table& grid = m_window->browsingTable();
+        lexadon::Table& grid = m_run->window->browsingTable();
         grid.moveToRow(123);
         const std::uint32_t gridRecord = grid.recNo();
         query()->setText(QString::fromUtf8("ÖDEM+DES"));
@@ -146,15 +130,15 @@ private slots:
 
         QVERIFY(m_form->isVisible());
         QCOMPARE(QApplication::focusWidget(), hitList());
-        QCOMPARE(lines(), expectedList(m_folder->path(), *lexadon::utf8ToCp1252("ÖDEM+DES"), 1));
+        QCOMPARE(lines(), expectedList(m_run->folder->path(), *lexadon::utf8ToCp1252("ÖDEM+DES"), 1));
         QCOMPARE(lines().back(), kCompleted);
         QVERIFY(lines().size() > 1);
         QVERIFY(m_form->windowTitle().startsWith(QString::fromUtf8("Volltextsuche: \"ÖDEM+DES\"  -  Treffer: ")));
         QCOMPARE(grid.recNo(), gridRecord);
-        QVERIFY(!m_window->scanTable().active());
+        QVERIFY(!m_run->window->scanTable().active());
         QVERIFY(lexadon::fullTextCancel);
         QCOMPARE(lexadon::screenCursor(), Qt::ArrowCursor);
-        QVERIFY(m_messages->entries.empty());
+        QVERIFY(m_run->messages->entries.empty());
     }
 
     void escDuringAScanThenEscAgain() {
@@ -166,7 +150,7 @@ private slots:
         QVERIFY(m_form->isVisible());
         QTest::keyClick(hitList(), Qt::Key_Escape);
         QVERIFY(!m_form->isVisible());
-        QVERIFY(m_window->isVisible());
+        QVERIFY(m_run->window->isVisible());
     }
 
     void closingTheWindowDuringAScan() {
@@ -175,18 +159,18 @@ private slots:
         start()->click();
         QVERIFY(!m_form->isVisible());
         QCOMPARE(lines(), QStringList{kUserStop});
-        QVERIFY(!m_window->scanTable().active());
-        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_run->window->scanTable().active());
+        QVERIFY(m_run->window->isVisible());
     }
 
     // Closing the lookup window during a scan ends the program only after the scan.
     void closingTheProgramDuringAScanLetsItFinish() {
         query()->setText("QQQ");
-        QTimer::singleShot(0, m_window.get(), [this] { m_window->close(); });
+        QTimer::singleShot(0, m_run->window.get(), [this] { m_run->window->close(); });
         start()->click();
         QVERIFY(app()->endRequested());
         QCOMPARE(lines(), QStringList{kCompleted});
-        QVERIFY(!m_window->scanTable().active());
+        QVERIFY(!m_run->window->scanTable().active());
     }
 
     // The caption of the first search stays "Volltextsuche" until the 20th record.
@@ -219,8 +203,8 @@ private slots:
         });
         start()->click();
         QCOMPARE(clears, 1);
-        QVERIFY(m_messages->entries.empty());
-        QCOMPARE(lines(), expectedList(m_folder->path(), "HUSTEN", -1));
+        QVERIFY(m_run->messages->entries.empty());
+        QCOMPARE(lines(), expectedList(m_run->folder->path(), "HUSTEN", -1));
     }
 };
 

@@ -24,6 +24,7 @@
 
 using lexadon::Field;
 using lexadon::MessageIcon;
+using lexadon::test::LookupWindowRun;
 using lexadon::test::MessageRecorder;
 using lexadon::test::ThesaurusFolder;
 using lexadon::test::WindowLog;
@@ -74,21 +75,14 @@ void typeText(QWidget* target, const QString& text) {
 class IncrementalLookupTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ThesaurusFolder> m_folder;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<WindowLog> m_log;
-    std::unique_ptr<TTarvik> m_window;
-    std::unique_ptr<TProgressHinweis> m_notice;
+    std::unique_ptr<LookupWindowRun> m_run;
 
     template <typename T>
     T* child(const char* name) const {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return m_run->child<T>(name);
     }
-    lexadon::Table& table() const { return m_window->browsingTable(); }
-    QTableView* grid() const { return child<QTableView>("DBGrid_ICD10"); }
+    lexadon::Table& table() const { return m_run->table(); }
+    QTableView* grid() const { return m_run->grid(); }
     QString currentText() const {
         return QString::fromStdString(lexadon::cp1252ToUtf8(table().fieldAsString(Field::Text)));
     }
@@ -101,25 +95,13 @@ class IncrementalLookupTest : public QObject {
 private slots:
     void init() {
         lexadon::Application::instance()->clearEndRequest();
-        m_folder = std::make_unique<ThesaurusFolder>();
-        writeFixture(m_folder->path());
-        m_messages = std::make_unique<MessageRecorder>();
-        m_log = std::make_unique<WindowLog>();
-        m_window = std::make_unique<TTarvik>();
-        m_notice = std::make_unique<TProgressHinweis>();
-        m_window->setProgressHinweis(m_notice.get());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto folder = std::make_unique<ThesaurusFolder>();
+        writeFixture(folder->path());
+        m_run = std::make_unique<LookupWindowRun>(std::move(folder));
+        QVERIFY(m_run->showAndActivate());
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ESuchtext"));
     }
-    void cleanup() {
-        m_window.reset();
-        m_notice.reset();
-        m_log.reset();
-        m_messages.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     // Keystroke sequences in either edit: the text and caret they leave, the row the grid stands
     // on and the refusal shown last, if any.
@@ -189,15 +171,15 @@ private slots:
         QCOMPARE(child<QLabel>("SBICD10_TitlePanel")->text(),
                  lexadon::toQt(lexadon::chapterLine(table().fieldView(Field::IcdKode))));
         if (message.isEmpty()) {
-            QVERIFY(m_messages->entries.empty());
+            QVERIFY(m_run->messages->entries.empty());
         } else {
-            QVERIFY(!m_messages->entries.empty());
-            const MessageRecorder::Entry& box = m_messages->entries.back();
+            QVERIFY(!m_run->messages->entries.empty());
+            const MessageRecorder::Entry& box = m_run->messages->entries.back();
             QCOMPARE(box.icon, MessageIcon::Error);
             QCOMPARE(box.caption, QStringLiteral("Fehler"));
             QCOMPARE(box.text, message);
         }
-        QVERIFY(m_window->isVisible());
+        QVERIFY(m_run->window->isVisible());
     }
 
     // The refusal is on the screen over the rebuilt code, while the grid stands where the refused
@@ -206,7 +188,7 @@ private slots:
         QLineEdit* e = focusEdit("ESuchICD");
         QString editWhileShown;
         QString recordWhileShown;
-        m_messages->onShow = [&](const MessageRecorder::Entry&) {
+        m_run->messages->onShow = [&](const MessageRecorder::Entry&) {
             editWhileShown = e->text();
             recordWhileShown = currentText();
         };
@@ -237,7 +219,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(e->text(), QStringLiteral("HU"));
         QCOMPARE(currentText(), QStringLiteral("Husten"));
-        QVERIFY(m_messages->entries.empty());  // no detail report from a search edit
+        QVERIFY(m_run->messages->entries.empty());  // no detail report from a search edit
     }
 
     // A character Windows-1252 cannot hold never reaches the lookup or the edit.
@@ -249,7 +231,7 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("HUS"));
         QCOMPARE(table().currentRow(), std::size_t{0});
         QCOMPARE(lexadon::lookupKeys().current, std::string("HUS"));
-        QVERIFY(m_messages->entries.empty());
+        QVERIFY(m_run->messages->entries.empty());
     }
 
     // After the code order was chosen from the menu, typing into the diagnosis edit seeks among
@@ -260,10 +242,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), e);
         typeText(e, "h");
         QCOMPARE(currentText(), QString::fromUtf8("Hüftgelenksdysplasie"));  // Q65.8, first code after "H"
-        QVERIFY(m_messages->entries.empty());
+        QVERIFY(m_run->messages->entries.empty());
         typeText(e, "e");
-        QCOMPARE(m_messages->entries.size(), std::size_t{1});
-        QCOMPARE(m_messages->entries.back().text, QStringLiteral("Diagnose \"HE\" nicht gefunden!"));
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_run->messages->entries.back().text, QStringLiteral("Diagnose \"HE\" nicht gefunden!"));
     }
 
     // Enter in the grid and a click on a data cell give the same box; the right button, the
@@ -277,12 +259,12 @@ private slots:
 
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_Return);
-        QCOMPARE(m_messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{1});
 
         const QRect cell = grid()->visualRect(grid()->model()->index(int(row), 1));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(m_messages->entries.size(), std::size_t{2});
-        for (const MessageRecorder::Entry& box : m_messages->entries) {
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{2});
+        for (const MessageRecorder::Entry& box : m_run->messages->entries) {
             QCOMPARE(box.icon, MessageIcon::Information);
             QCOMPARE(box.caption, QStringLiteral("Informationen"));
             QCOMPARE(box.text, expected);
@@ -295,7 +277,7 @@ private slots:
         QHeaderView* indicator = grid()->verticalHeader();
         QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
                           QPoint(3, indicator->sectionViewportPosition(int(row)) + 3));
-        QCOMPARE(m_messages->entries.size(), std::size_t{2});
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{2});
     }
 
     // The box shows each carriage return as a line break and each tab as the gap between a label

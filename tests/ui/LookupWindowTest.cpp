@@ -29,6 +29,7 @@
 #include "UiTestSupport.h"
 
 using lexadon::Field;
+using lexadon::test::LookupWindowRun;
 using lexadon::test::MessageRecorder;
 using lexadon::test::ThesaurusFolder;
 using lexadon::test::WindowLog;
@@ -59,27 +60,20 @@ class LookupWindowTest : public QObject {
 
     static constexpr std::uint32_t kRecords = 200;
 
-    std::unique_ptr<ThesaurusFolder> m_folder;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<WindowLog> m_log;
-    std::unique_ptr<TTarvik> m_window;
-    std::unique_ptr<TProgressHinweis> m_notice;
+    std::unique_ptr<LookupWindowRun> m_run;
 
     template <typename T>
     T* child(const char* name) const {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return m_run->child<T>(name);
     }
-    lexadon::Table& table() const { return m_window->browsingTable(); }
-    QTableView* grid() const { return child<QTableView>("DBGrid_ICD10"); }
+    lexadon::Table& table() const { return m_run->table(); }
+    QTableView* grid() const { return m_run->grid(); }
     QString chapter() const { return child<QLabel>("SBICD10_TitlePanel")->text(); }
     QString expectedChapter() const { return lexadon::toQt(lexadon::chapterLine(table().fieldView(Field::IcdKode))); }
     // The row the sort switch starts at: first the record, then the nearest key.
     std::size_t startRow(const char* key) const {
         lexadon::Table probe;
-        probe.setDatabaseName(m_folder->path());
+        probe.setDatabaseName(m_run->folder->path());
         probe.open();
         probe.setIndexName(table().indexName());
         probe.first();
@@ -95,24 +89,14 @@ class LookupWindowTest : public QObject {
 private slots:
     void init() {
         app()->clearEndRequest();
-        m_folder = std::make_unique<ThesaurusFolder>(kRecords, true);
-        m_messages = std::make_unique<MessageRecorder>();
-        m_log = std::make_unique<WindowLog>();
-        m_window = std::make_unique<TTarvik>();
-        m_notice = std::make_unique<TProgressHinweis>();
-        m_window->setProgressHinweis(m_notice.get());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto folder = std::make_unique<ThesaurusFolder>(kRecords, true);
+        m_run = std::make_unique<LookupWindowRun>(std::move(folder));
+        QVERIFY(m_run->showAndActivate());
     }
     void cleanup() {
-        QVERIFY2(m_messages->entries.empty(),
-                 m_messages->entries.empty() ? "" : qPrintable(m_messages->entries.front().text));
-        m_window.reset();
-        m_notice.reset();
-        m_log.reset();
-        m_messages.reset();
-        m_folder.reset();
+        QVERIFY2(m_run->messages->entries.empty(),
+                 m_run->messages->entries.empty() ? "" : qPrintable(m_run->messages->entries.front().text));
+        m_run.reset();
     }
 
     // What the key handlers receive for a Qt key event.
@@ -155,18 +139,18 @@ private slots:
     }
 
     void layout() {
-        QCOMPARE(m_window->centralWidget()->size(), QSize(557, 642));
-        QCOMPARE(m_window->size().width(), 557);
-        QCOMPARE(m_window->size().height() - m_window->menuBar()->height(), 661);
+        QCOMPARE(m_run->window->centralWidget()->size(), QSize(557, 642));
+        QCOMPARE(m_run->window->size().width(), 557);
+        QCOMPARE(m_run->window->size().height() - m_run->window->menuBar()->height(), 661);
         QCOMPARE(child<QStatusBar>("SBICD10_Title")->geometry().height(), 19);
         QCOMPARE(child<QGroupBox>("GroupBox1")->geometry(), QRect(10, 5, 535, 40));
         QCOMPARE(child<QLineEdit>("ESuchtext")->geometry(), QRect(135, 12, 130, 21));
         QCOMPARE(child<QLineEdit>("ESuchICD")->geometry(), QRect(465, 12, 49, 21));
         QCOMPARE(child<QPushButton>("BVolltextsuche")->geometry(), QRect(439, 10, 75, 25));
         QCOMPARE(grid()->geometry(), QRect(10, 100, 535, 535));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!m_window->windowIcon().isNull());
+        QVERIFY(!(m_run->window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_run->window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!m_run->window->windowIcon().isNull());
 
         QCOMPARE(child<QLineEdit>("ESuchtext")->maxLength(), 15);
         QCOMPARE(child<QLineEdit>("ESuchICD")->maxLength(), 6);
@@ -205,7 +189,7 @@ private slots:
             {"CBArztgruppen", 0}, {"BVolltextsuche", 0}, {"GroupBox1", 0},        {"SBICD10_Title", 0}};
         for (const auto& [name, context] : contexts)
             QCOMPARE(child<QObject>(name)->property("helpContext").toInt(), context);
-        QCOMPARE(m_window->property("helpContext").toInt(), 1);
+        QCOMPARE(m_run->window->property("helpContext").toInt(), 1);
 
         const QList<std::tuple<const char*, QString, int>> items = {
             {"MDatenreorganisieren", "Daten &reorganisieren", 30},
@@ -284,9 +268,9 @@ private slots:
         const QRect cell = grid()->visualRect(grid()->model()->index(grid()->rowAt(40), 0));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(int(table().currentRow()), grid()->rowAt(40));
-        QCOMPARE(m_messages->entries.size(), std::size_t{1});
-        QCOMPARE(m_messages->entries.front().caption, QStringLiteral("Informationen"));
-        m_messages->entries.clear();
+        QCOMPARE(m_run->messages->entries.size(), std::size_t{1});
+        QCOMPARE(m_run->messages->entries.front().caption, QStringLiteral("Informationen"));
+        m_run->messages->entries.clear();
     }
 
     // The switch runs in full, by menu or by focus, also for the order that is active already.
@@ -487,13 +471,13 @@ private slots:
         focus(qPrintable(control));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(app()->endRequested(), closes);
-        QCOMPARE(m_window->isVisible(), !closes);
+        QCOMPARE(m_run->window->isVisible(), !closes);
     }
 
     void beendenClosesTheWindow() {
         child<QAction>("MBeenden")->trigger();
         QVERIFY(app()->endRequested());
-        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_run->window->isVisible());
     }
 
     // Enter in the full-text edit starts nothing and changes nothing; the edits show capitals.
@@ -503,7 +487,7 @@ private slots:
         QCOMPARE(child<QLineEdit>("ESuchVolltext")->text(), QString::fromUtf8("HÜSTELN ß"));
         table().moveToRow(30);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(m_window->isVisible());
+        QVERIFY(m_run->window->isVisible());
         QCOMPARE(table().currentRow(), std::size_t{30});
         QVERIFY(!app()->endRequested());
     }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,6 +75,33 @@ ThesaurusFolder::~ThesaurusFolder() {
 
 QStringList ThesaurusFolder::files() const {
     return QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files, QDir::Name);
+}
+
+LookupWindowRun::LookupWindowRun(std::unique_ptr<ThesaurusFolder> workingFolder)
+    : folder(std::move(workingFolder)),
+      messages(std::make_unique<MessageRecorder>()),
+      log(std::make_unique<WindowLog>()),
+      window(std::make_unique<TTarvik>()),
+      notice(std::make_unique<TProgressHinweis>()) {
+    window->setProgressHinweis(notice.get());
+}
+
+LookupWindowRun::~LookupWindowRun() {
+    window.reset();
+    notice.reset();
+    log.reset();
+    messages.reset();
+    folder.reset();
+}
+
+bool LookupWindowRun::showAndActivate() {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+QTableView* LookupWindowRun::grid() const {
+    return child<QTableView>("DBGrid_ICD10");
 }
 
 }  // namespace lexadon::test

@@ -10,7 +10,15 @@
 #include <vector>
 
 #include "MessageBoxes.h"
+#include "TProgressHinweis.h"
+#include "TTarvik.h"
 #include "TempDir.h"
+
+class QTableView;
+
+namespace lexadon {
+class Table;
+}
 
 namespace lexadon::test {
 
@@ -73,6 +81,35 @@ public:
 private:
     TempDir m_dir;
     QString m_previousDir;
+};
+
+// The lookup window running on a working folder as the program runs it: message boxes recorded,
+// windows logged, the progress notice beside it. Torn down window first, folder last.
+class LookupWindowRun {
+public:
+    explicit LookupWindowRun(std::unique_ptr<ThesaurusFolder> workingFolder);
+    ~LookupWindowRun();
+    LookupWindowRun(const LookupWindowRun&) = delete;
+    LookupWindowRun& operator=(const LookupWindowRun&) = delete;
+
+    // Shows the window and waits until it is active; false when it does not become active.
+    bool showAndActivate();
+
+    template <typename T>
+    T* child(const char* name) const {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    lexadon::Table& table() const { return window->browsingTable(); }
+    QTableView* grid() const;
+
+    std::unique_ptr<ThesaurusFolder> folder;
+    std::unique_ptr<MessageRecorder> messages;
+    std::unique_ptr<WindowLog> log;
+    std::unique_ptr<TTarvik> window;
+    std::unique_ptr<TProgressHinweis> notice;
 };
 
 }  // namespace lexadon::test
