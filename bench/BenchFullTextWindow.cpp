@@ -14,18 +14,7 @@
 namespace lexadon {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_fulltext_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void windowScan(benchmark::State& state, const char* query) {
-    application();
     QLineEdit edit;
     QComboBox groups;
     Table table;

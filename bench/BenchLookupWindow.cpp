@@ -26,18 +26,7 @@ namespace {
 
 constexpr int kRecords = 104097;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_lookup_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_ProcessEventsOncePerRecord(benchmark::State& state) {
-    application();
     TProgressHinweis notice;
     notice.show();
     notice.ZeigeHinweis(QStringLiteral("Reorganisieren"), QStringLiteral("ICD10-Programm"), 0);
@@ -55,7 +44,6 @@ BENCHMARK(BM_ProcessEventsOncePerRecord)->Unit(benchmark::kMillisecond)->Iterati
 // argument 1 the message loop's turn before every record and every tag; with the second 1 the
 // (hidden) grid bound to the table, following its cursor.
 void BM_ReorganisationThroughTheWindow(benchmark::State& state) {
-    application();
     const bool withMessages = state.range(0) != 0;
     const bool withGrid = state.range(1) != 0;
     TProgressHinweis notice;
@@ -99,7 +87,6 @@ BENCHMARK(BM_ReorganisationThroughTheWindow)
 // The grid over the full-size table in diagnosis order: a jump of the cursor to a far row and the
 // repaint that shows it, as after a keystroke of the lookup.
 void BM_GridJumpAndPaint(benchmark::State& state) {
-    application();
     Table table;
     table.setDatabaseName(bench::indexedFullSizeTableDir());
     table.setIndexName(std::string(kTagDiagnosis));
@@ -121,7 +108,6 @@ BENCHMARK(BM_GridJumpAndPaint)->Unit(benchmark::kMicrosecond);
 
 // Closing, opening and selecting the tag again, as every sort switch does, with the repaint.
 void BM_GridReopenAndPaint(benchmark::State& state) {
-    application();
     Table table;
     table.setDatabaseName(bench::indexedFullSizeTableDir());
     ThesaurusModel model(table);
