@@ -328,3 +328,16 @@ TEST(TableAccess, StaticTableOpenAtExitEndsCleanly) {
 
 }  // namespace
 }  // namespace lexadon
+
+namespace lexadon {
+namespace {
+
+TEST(DbfWriter, AFailedWriteSaysWhyInGerman) {
+    TempDir dir;
+    const std::string msg = messageOf([&] { thesaurusWriter().write(dir.file("fehlt/ICD10.DBF")); });
+    EXPECT_NE(msg.find(dir.file("fehlt/ICD10.DBF")), std::string::npos) << msg;
+    EXPECT_NE(msg.find("Datei oder Ordner nicht gefunden"), std::string::npos) << msg;
+}
+
+}  // namespace
+}  // namespace lexadon

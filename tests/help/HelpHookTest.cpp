@@ -66,6 +66,11 @@ struct CommandCase {
     const char* topic;  // nullptr: no help window
 };
 
+// Readable names in the test list: "command 1, data 1000".
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << "command " << c.command << ", data " << c.data;
+}
+
 class HelpHookCommandTest : public HookTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(HelpHookCommandTest, HandlesEveryCommand) {
@@ -92,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, HelpHookCommandTest,
                                            CommandCase{8, HC_ICDSUCHE, false, "/topics/icdsuche.htm"},
                                            CommandCase{13, 0x00640064, false, nullptr},
                                            CommandCase{2, 0, true, nullptr}, CommandCase{3, 0, true, nullptr},
-                                           CommandCase{257, 0, true, nullptr}, CommandCase{999, 0, true, nullptr}));
+                                           CommandCase{257, 0, true, nullptr}, CommandCase{999, 0, true, nullptr}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) {
+                             return "command" + std::to_string(info.param.command) + "_data" +
+                                    std::to_string(static_cast<std::uint32_t>(info.param.data));
+                         });
 
 TEST_F(HookTest, RequestsGoToTheNewestHookAndTheOldOneStaysUsable) {
     startModule();
