@@ -25,10 +25,7 @@ class Damage {
 public:
     explicit Damage(const std::string& dir) : m_dir(dir) {
         writeGeneratedThesaurus(dir + "/ICD10.DBF", {300, 8});
-        Table t;
-        t.setDatabaseName(dir);
-        t.addIndexTag("INDEX_FELD");
-        t.addIndexTag("ICD_KODE");
+        test::indexBothTags(dir);
         mdx = test::readFile(dir + "/ICD10.MDX");
         dbf = test::readFile(dir + "/ICD10.DBF");
         MdxReader reader("x", mdx);

@@ -176,12 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, BlockSize, ::testing::Values(1, 2, 4, 32));
 TEST_P(BlockSize, AnyBlockSizeReadsBackTheSameOrder) {
     TempDir dir;
     writeGeneratedThesaurus(dir.file("ICD10.DBF"), {3000, 13});
-    {
-        Table t;
-        t.setDatabaseName(dir.path());
-        t.addIndexTag("INDEX_FELD");
-        t.addIndexTag("ICD_KODE");
-    }
+    test::indexBothTags(dir.path());
     auto dbf = DbfFile::open(dir.file("ICD10.DBF"), false);
     auto written = MdxIndex::open(dir.file("ICD10.MDX"), *dbf);
     const std::vector<MdxTagSource> sources{{"INDEX_FELD", "INDEX_FELD", written->tag("INDEX_FELD")},
@@ -206,10 +201,7 @@ TEST_P(BlockSize, AnyBlockSizeReadsBackTheSameOrder) {
 TEST(MdxLayout, TagTableAndHeaderHoldWhatOtherEnginesExpect) {
     TempDir dir;
     writeGeneratedThesaurus(dir.file("ICD10.DBF"), {120, 2});
-    Table t;
-    t.setDatabaseName(dir.path());
-    t.addIndexTag("INDEX_FELD");
-    t.addIndexTag("ICD_KODE");
+    test::indexBothTags(dir.path());
     const std::vector<char> m = test::readFile(dir.file("ICD10.MDX"));
     auto u8 = [&](std::size_t off) { return static_cast<unsigned>(static_cast<unsigned char>(m[off])); };
     auto u16 = [&](std::size_t off) { return u8(off) | (u8(off + 1) << 8); };

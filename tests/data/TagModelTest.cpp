@@ -190,12 +190,7 @@ TEST_P(TagMaintenance, PostKeepsTheTagRightInMemoryAndOnDisk) {
     TempDir dir;
     std::vector<std::string> keys = randomKeys(size, static_cast<std::uint32_t>(size) + 99);
     writeTable(dir.path(), keys);
-    {
-        Table t;
-        t.setDatabaseName(dir.path());
-        t.addIndexTag("INDEX_FELD");
-        t.addIndexTag("ICD_KODE");
-    }
+    test::indexBothTags(dir.path());
     std::mt19937 rng(5);
     const std::vector<std::string> newKeys = randomKeys(40, 3);
     Table t;

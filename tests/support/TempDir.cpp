@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "Cp1252.h"
+#include "Table.h"
+#include "ThesaurusLayout.h"
 
 namespace lexadon::test {
 
@@ -53,6 +55,13 @@ std::string sourceDir() {
 }
 std::string toolPath() {
     return LEXADON_TOOL_PATH;
+}
+
+void indexBothTags(const std::string& dir) {
+    Table table;
+    table.setDatabaseName(dir);
+    table.addIndexTag(kTagDiagnosis);
+    table.addIndexTag(kTagCode);
 }
 
 std::string w(const std::string& utf8) {

@@ -31,6 +31,10 @@ std::string sourceDir();
 // Path of the built lexadon-tool.
 std::string toolPath();
 
+// Adds the two index tags INDEX_FELD and ICD_KODE to the table ICD10.DBF in `dir`, as the
+// reorganisation does, creating ICD10.MDX.
+void indexBothTags(const std::string& dir);
+
 // Windows-1252 bytes of a UTF-8 literal, for readable test tables.
 std::string w(const std::string& utf8);
 

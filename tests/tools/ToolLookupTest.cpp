@@ -20,10 +20,7 @@ protected:
         writer.append({"HUEFTDYSPLASIE", "Q65.8", "", test::w("Hüftdysplasie"), "", "", "", "", "", "", "", ""});
         writer.append({"1HALSWIRBELFRAC", "S12.0", "", "1. Halswirbel, Fraktur", "", "", "", "", "", "", "", ""});
         writer.write(m_dir.file("ICD10.DBF"));
-        Table t;
-        t.setDatabaseName(m_dir.path());
-        t.addIndexTag(kTagDiagnosis);
-        t.addIndexTag(kTagCode);
+        test::indexBothTags(m_dir.path());
     }
 
     int run(const std::string& args, std::string* out = nullptr) {

@@ -62,10 +62,7 @@ ThesaurusFolder::ThesaurusFolder(std::uint32_t records, bool indexed) : Thesauru
     options.records = records;
     writeGeneratedThesaurus(m_dir.file("ICD10.DBF"), options);
     if (indexed) {
-        Table table;
-        table.setDatabaseName(m_dir.path());
-        table.addIndexTag(kTagDiagnosis);
-        table.addIndexTag(kTagCode);
+        indexBothTags(m_dir.path());
     }
 }
 
